@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree.
+#   scripts/build.sh [normal|sanitize] [extra cmake args...]
+# normal   -> build/        (RelWithDebInfo)
+# sanitize -> build-asan/   (AddressSanitizer + UndefinedBehaviorSanitizer)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-normal}
+shift || true
+case "$flavour" in
+  normal) dir=build; extra=() ;;
+  sanitize) dir=build-asan; extra=(-DF90_SANITIZE=ON -DF90_BUILD_BENCH=OFF) ;;
+  *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake "${extra[@]}" "$@" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
