@@ -22,7 +22,7 @@
 #include <type_traits>
 
 #include "array/construct.h"
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "chars/bytes.h"
 #include "common/dispatch.h"
 #include "sse2_exact.h"

@@ -33,7 +33,7 @@
 
 #include "common/elem_calls.h"
 #include "array/copy_kind.h"
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "array/lanes.h"
 #include "array/result.h"
 #include "common/dispatch.h"

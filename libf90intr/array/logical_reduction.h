@@ -20,7 +20,7 @@
 
 #include <type_traits>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "array/lanes.h"
 #include "array/result.h"
 #include "common/dispatch.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 namespace f90 {
 

@@ -22,7 +22,7 @@
 
 #include "array/construct.h"
 #include "array/copy_kind.h"
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "chars/bytes.h"
 #include "common/walk.h"
 #include "sse2_exact.h"

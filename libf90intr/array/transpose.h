@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "array/construct.h"
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 F90_API void transpose(ArrayDescriptor* result, ArrayDescriptor* source) F90_SYMBOL(_TRANS);
 

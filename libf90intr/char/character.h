@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 F90_API int32_t len_trim(const char* s, int32_t len) F90_SYMBOL(_LEN_TRIM_);
 F90_API int32_t len_trim_4(const char* s, int32_t len) F90_SYMBOL(_LEN_TRIM_4_);

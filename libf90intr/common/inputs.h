@@ -8,7 +8,7 @@
 // do. The routine then returns without touching its result.
 #pragma once
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 namespace f90 {
 

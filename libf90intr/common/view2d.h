@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 namespace f90 {
 

@@ -31,7 +31,7 @@
 #include <utility>
 
 #include "array/copy_kind.h"
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 namespace f90 {
 

@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "common/elem_calls.h"
 #include "common/element_arith.h"
 #include "common/inputs.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 F90_API int32_t associated(ArrayDescriptor* pointer, ArrayDescriptor* target)
     F90_SYMBOL(_ASSOCIATED);

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "array/inquiry.h"
 #include "common/inputs.h"
 #include "common/walk.h"

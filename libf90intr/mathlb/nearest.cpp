@@ -23,7 +23,7 @@
 // when that power is below the subnormal range), and then lo's pattern is
 // stepped by one unit toward s: up in magnitude when lo and s have the same
 // sign. hi is not changed. No error is reported; a NaN X or s gives a NaN.
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "mathlb/model.h"
 
 using namespace f90::model;

@@ -2,7 +2,7 @@
 // kernel choice, then one to four kernel calls on fields of the context.
 #include "matrix/matmul.h"
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "value/types.h"
 
 namespace f90::matrix {

@@ -35,7 +35,7 @@
 #include <cstring>
 #include <utility>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "array/result.h"
 #include "common/inputs.h"
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "common/mask.h"
 #include "common/walk.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 
 F90_API void clock_text(char* buf, int32_t len) F90_SYMBOL(_CLOCK_);
 F90_API void f90_clock_text(char* buf, int32_t len) F90_SYMBOL(_F90_CLOCK_);

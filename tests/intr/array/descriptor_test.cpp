@@ -1,6 +1,6 @@
 // The descriptor view, the storage-unit rule, the integer-result width rule
 // and LOGICAL truth.
-#include "array/descriptor.h"
+#include "common/descriptor.h"
 #include "common/mask.h"
 
 #include <gtest/gtest.h>
