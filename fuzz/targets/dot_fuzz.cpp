@@ -11,9 +11,10 @@
 // Beyond the model: the number of terms is A's extent (0 or negative: none,
 // no element read); B is read for exactly that many elements (its surplus,
 // and everything else, stays unread: the arena opens only the elements),
-// whatever B's own extent says; a B without storage is reported (1410) and
-// nothing is read;
-// nothing is reported, allocated or written but the result slot.
+// whatever B's own extent says; a null base on either side while A has
+// elements gives no terms; the flags word and the type word but its int_len
+// may hold anything (they are not read); nothing is reported, allocated or
+// written but the result slot.
 #include <algorithm>
 #include <cstring>
 
@@ -236,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t n = in.ConsumeIntegralInRange<int32_t>(0, in.ConsumeBool() ? 4 : 300);
   // B as long as A or longer: it is read for A's extent whatever its own
   // extent says, so its descriptor's extent may say anything; now and then
-  // B has no base at all, which is refused when A has elements (1410).
+  // B has no base at all, which gives no terms when A has elements.
   const int32_t extra = in.ConsumeIntegralInRange<int32_t>(0, 3);
   const int32_t b_extent = n + extra;
   FArray a = place_array(in, ea, vector_shape(n, in.ConsumeIntegralInRange<int32_t>(-3, 3)), kArgLayout);
@@ -247,16 +248,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.ConsumeIntegralInRange<int>(0, 3) == 0) b.desc->dim[0].extent = in.ConsumeIntegral<int32_t>();
   const bool b_no_base = in.ConsumeIntegralInRange<int>(0, 15) == 0;
   if (b_no_base) b.desc->base = nullptr;
-  // Refused: B without storage while A has elements (B's extent, when
-  // positive, already tells the entry check so).
-  const bool refused = b.desc->base == nullptr && (n > 0 || b.desc->dim[0].extent > 0);
+  // Words DOT_PRODUCT does not read: any flags word, any type code, flag
+  // bit, kind field and declared length around the int_len.
+  for (AD* d : {a.desc, b.desc}) {
+    if (in.ConsumeBool()) continue;
+    d->flags = in.ConsumeIntegral<uint32_t>();
+    d->type_word = (d->type_word & F90_TW_INT_LEN_MASK) |
+                   (in.ConsumeIntegral<uint32_t>() & ~F90_TW_INT_LEN_MASK);
+    d->elem_len = in.ConsumeIntegral<uint32_t>();
+  }
+  // No terms: B without storage while A has elements.
+  const bool refused = b.desc->base == nullptr && a.desc->dim[0].extent > 0;
   const int32_t terms = refused ? 0 : n;
   Rng rng(in.ConsumeIntegral<uint64_t>());
   const uint32_t mode = in.ConsumeIntegralInRange<uint32_t>(0, 1);
   fill(a, rule.a, rng, mode);
   fill(b, rule.b, rng, mode);
   // Only A's n elements and B's first n are open to the routine (none when
-  // the call is refused).
+  // B has no storage).
   if (!refused) open(a);
   {
     FArray first = b;
@@ -273,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   arena.snapshot();
   const std::vector<uint8_t> got = ent.fn.call(ent.name, a.desc, b.desc);
-  verify_untouched(ent.name, refused ? Reports{ERR_NOT_PRESENT} : Reports{});
+  verify_untouched(ent.name, Reports{});
   if (!same_result(rule, got, want)) {
     std::string g, w;
     char buf[4];

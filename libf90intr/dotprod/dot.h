@@ -35,7 +35,6 @@
 #include "common/descriptor.h"
 #include "common/elem_calls.h"
 #include "common/element_arith.h"
-#include "common/inputs.h"
 #include "value/types.h"
 #include "x87.h"
 
@@ -49,15 +48,9 @@ inline uint32_t int_len(const ArrayDescriptor* d) {
 }
 
 // The descriptor's dimension-1 stride (storage units) as an element stride,
-// by an arithmetic shift so that negative strides stay exact: 64 bits and
-// 9..31 bits by 1 place, 128 by 2, 256 by 3, anything else unchanged.
+// by the matrix routines' arithmetic shift (exact for negative strides).
 inline int32_t element_step(const ArrayDescriptor* d) {
-  const int32_t s = d->dim[0].stride;
-  const uint32_t bits = int_len(d);
-  if (bits == 64 || (bits > 8 && bits < 32)) return s >> 1;
-  if (bits == 128) return s >> 2;
-  if (bits == 256) return s >> 3;
-  return s;
+  return d->dim[0].stride >> Desc::stride_shift(int_len(d));
 }
 
 struct Operands {
@@ -68,20 +61,20 @@ struct Operands {
   int32_t b_step;
 };
 
-// Whether both operands may be read (predot.cpp): each has storage, or no
-// elements; and B, which is read for A's extent of elements whatever its
-// own extent says, has a base when A has elements. Otherwise reports 1410.
-bool operands_readable(const ArrayDescriptor* a, const ArrayDescriptor* b);
-
-// Reads base, dimension 1's extent and stride and int_len; nothing else.
-// An operand that may not be read is reported and gives no terms.
+// Reads base, dimension 1's extent and stride and int_len of each operand;
+// nothing else (not the flags word, the type code or any further dimension,
+// which compiled code may leave unset for a section or a temporary), and
+// reports nothing. B is read for A's extent of elements whatever its own
+// extent says. The one guard: when A has elements but either base is null
+// there is no storage to read, and the product has no terms (the zero of
+// the result kind).
 // Always inlined: an out-of-line copy would return the record through a
-// hidden pointer that i386 callees pop (ret $4), which no function of the
-// library may do.
+// hidden pointer that i386 callees pop (ret $4).
 [[gnu::always_inline]] inline Operands predot(const ArrayDescriptor* a,
                                               const ArrayDescriptor* b) {
-  if (!operands_readable(a, b)) return {0, nullptr, 0, nullptr, 0};
-  return {a->dim[0].extent, static_cast<const char*>(a->base), element_step(a),
+  const int32_t n = a->dim[0].extent;
+  if (n > 0 && (a->base == nullptr || b->base == nullptr)) return {0, nullptr, 0, nullptr, 0};
+  return {n, static_cast<const char*>(a->base), element_step(a),
           static_cast<const char*>(b->base), element_step(b)};
 }
 

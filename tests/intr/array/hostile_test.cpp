@@ -638,14 +638,15 @@ TEST_F(HostileTest, NewerEntryPointsAnswerHostileDescriptors) {
          Descriptor r = f90test::unallocated_result(I4, 2);
          _MATMUL_I4I4(r.get(), a->get(), b->get(), nullptr);
        }},
-      // DOT_PRODUCT: only dimension 1 counts; B, read for A's extent whatever
-      // its own, must have storage when A has elements.
+      // DOT_PRODUCT: only dimension 1 counts; B is read for A's extent
+      // whatever its own, and a null base while A has elements gives no
+      // terms, with no report.
       {"DOT rank-7 operands of 3 x 65536 x 65537 x ...", {}, [&] {
          auto a = broadcast(R8, {3, 65536, 65537, 1, 1, 1, 1}, &x);
          auto b = broadcast(R8, {3, 65536, 65537, 1, 1, 1, 1}, &y);
          EXPECT_EQ(_DOT_SS(a->get(), b->get()), 45.0L);
        }},
-      {"DOT empty B without storage for A of 3", {{4, ERR_NOT_PRESENT}}, [&] {
+      {"DOT empty B without storage for A of 3", {}, [&] {
          TestArray a(ElemType::complex(16), {3});
          Descriptor bd(ElemType::complex(16), 1, true);
          bd->base = nullptr;
@@ -656,7 +657,7 @@ TEST_F(HostileTest, NewerEntryPointsAnswerHostileDescriptors) {
          EXPECT_EQ(slot.re, 0.0);
          EXPECT_EQ(slot.im, 0.0);
        }},
-      {"_PREDOT B of extent 0 without storage for A of 65537", {{4, ERR_NOT_PRESENT}}, [&] {
+      {"_PREDOT B of extent 0 without storage for A of 65537", {}, [&] {
          auto a = broadcast(R8, {65537}, &x);
          auto b = broadcast(R8, {0}, nullptr);
          int32_t count = -1, as = 7, bs = 7;

@@ -1,4 +1,6 @@
-// Every array routine of libf90intr that reads input arrays answers an input
+// Every array routine of libf90intr that reads input arrays (DOT_PRODUCT
+// excepted: it reads only four words of each operand and reports nothing,
+// tests/intr/dotprod/dot_operand_words_test.cpp) answers an input
 // without storage with report 1410 at level 4, made once at entry, and
 // returns without allocating, completing or storing into its result
 // descriptor (a scalar result, in a register or the caller's slot, is the
@@ -135,28 +137,6 @@ Row row(const char* n, int32_t (*f)(AD*, const AD*, const AD*, MatmulContext*, i
             }
           }};
 }
-// DOT_PRODUCT: values in registers, through the caller's slot, and the
-// exported set-up, which must then give no terms.
-template <class R>
-Row row(const char* n, R (*f)(const AD*, const AD*)) {
-  return {n, {kVector, kVector}, kWide, 0, [f](Call& c) { (void)f(c.in[0], c.in[1]); }};
-}
-template <class T>
-Row row(const char* n, T* (*f)(T*, const AD*, const AD*)) {
-  return {n, {kVector, kVector}, kWide, 0,
-          [f](Call& c) { f(reinterpret_cast<T*>(c.slot.data()), c.in[0], c.in[1]); }};
-}
-Row row(const char* n, void (*f)(const AD*, const AD*, int32_t*, const void**, int32_t*,
-                                 const void**, int32_t*)) {
-  return {n, {kVector, kVector}, kWide, 0, [f](Call& c) {
-            int32_t count = -1, as = 0, bs = 0;
-            const void *a = nullptr, *b = nullptr;
-            f(c.in[0], c.in[1], &count, &a, &as, &b, &bs);
-            if (Runtime::numbers() == std::vector<int32_t>{ERR_NOT_PRESENT}) {
-              EXPECT_EQ(count, 0);
-            }
-          }};
-}
 // The SUM / PRODUCT set-up: after the report no source element is walked.
 Row row(const char* n, void (*f)(const int32_t*, AD*, AD*, const int32_t*, AD*, int32_t*,
                                  int32_t*, int32_t*, int32_t*, int32_t*, char**, int32_t*,
@@ -261,21 +241,6 @@ std::vector<Row> typed_rows() {
     F(_MAXLOC_S4), F(_MAXLOC__S4), F(_MINLOC_I4), F(_MINLOC__I4), F(_MINLOC_I2), F(_MINLOC__I2),
     F(_MINLOC_I1), F(_MINLOC__I1), F(_MINLOC_I), F(_MINLOC__I), F(_MINLOC_J), F(_MINLOC__J),
     F(_MINLOC_S), F(_MINLOC__S), F(_MINLOC_D), F(_MINLOC__D), F(_MINLOC_S4), F(_MINLOC__S4),
-    F(_PREDOT), F(_DOT_JJ), F(_DOT_JI4), F(_DOT_I4J), F(_DOT_I4I4), F(_DOT_C4J), F(_DOT_C4I4),
-    F(_DOT_CJ), F(_DOT_CI4), F(_DOT_JC), F(_DOT_I4C), F(_DOT_JC4), F(_DOT_I4C4), F(_DOT_JS),
-    F(_DOT_I4S), F(_DOT_JS4), F(_DOT_I4S4), F(_DOT_S4J), F(_DOT_S4I4), F(_DOT_SJ), F(_DOT_SI4),
-    F(_DOT_L4L4), F(_DOT_LL4), F(_DOT_L4L), F(_DOT_LL), F(MX_DOT_I4I4), F(MX_DOT_I4I2),
-    F(MX_DOT_I4I1), F(MX_DOT_I2I4), F(MX_DOT_I2I2), F(MX_DOT_I2I1), F(MX_DOT_I1I4),
-    F(MX_DOT_I1I2), F(MX_DOT_I1I1), F(MX_DOT_JJ), F(MX_DOT_JI4), F(MX_DOT_JI2), F(MX_DOT_JI1),
-    F(MX_DOT_I4J), F(MX_DOT_I2J), F(MX_DOT_I1J), F(MX_DOT_I4S), F(MX_DOT_I2S), F(MX_DOT_I1S),
-    F(MX_DOT_SI4), F(MX_DOT_SI2), F(MX_DOT_SI1), F(MX_DOT_I4S4), F(MX_DOT_I2S4), F(MX_DOT_I1S4),
-    F(MX_DOT_S4I4), F(MX_DOT_S4I2), F(MX_DOT_S4I1), F(MX_DOT_JS), F(MX_DOT_SJ), F(MX_DOT_JS4),
-    F(MX_DOT_S4J), F(MX_DOT_C4I4), F(MX_DOT_C4I2), F(MX_DOT_C4I1), F(MX_DOT_CI4), F(MX_DOT_CI2),
-    F(MX_DOT_CI1), F(MX_DOT_I4C), F(MX_DOT_I2C), F(MX_DOT_I1C), F(MX_DOT_I4C4), F(MX_DOT_I2C4),
-    F(MX_DOT_I1C4), F(MX_DOT_C4J), F(MX_DOT_CJ), F(MX_DOT_JC), F(MX_DOT_JC4), F(MX_DOT_L4L4),
-    F(MX_DOT_L4L2), F(MX_DOT_L4L1), F(MX_DOT_L2L4), F(MX_DOT_L2L2), F(MX_DOT_L2L1),
-    F(MX_DOT_L1L4), F(MX_DOT_L1L2), F(MX_DOT_L1L1), F(MX_DOT_LL4), F(MX_DOT_LL2), F(MX_DOT_LL1),
-    F(MX_DOT_L4L), F(MX_DOT_L2L), F(MX_DOT_L1L),
     F(_premult), F(_MATMUL_S4S4), F(_MATMUL_SS), F(_MATMUL_DD), F(_MATMUL_C4C4), F(_MATMUL_CC),
     F(_MATMUL_ZZ), F(_MATMUL_S4S), F(_MATMUL_SS4), F(_MATMUL_DS), F(_MATMUL_DS4),
     F(_MATMUL_S4D), F(_MATMUL_C4S4), F(_MATMUL_S4C4), F(_MATMUL_C4S), F(_MATMUL_SC4),
