@@ -10,7 +10,10 @@ scripts/setup.sh
 # The benchmarks and the demo are built too, so that neither falls behind.
 scripts/build.sh normal -DF90_BUILD_TESTS=ON -DF90_BUILD_EXAMPLES=ON -DF90_BUILD_BENCH=ON
 (cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
-scripts/build.sh sanitize -DF90_BUILD_TESTS=ON
+# The sanitizer tree is built at -O3 (Release), so that the suite and the ABI
+# check also hold for the optimisation packagers use; the normal tree is
+# RelWithDebInfo.
+scripts/build.sh sanitize -DF90_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Release
 # i386 ASan: no leak checking (results belong to callers); an allocator that
 # returns null as _F90ALLOC may; SIGFPE left to the tests that expect it.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:allocator_may_return_null=1:handle_sigfpe=0}

@@ -5,7 +5,12 @@ For each --lib PATH MAP:
   * the dynamic symbols the library defines are exactly the names of MAP,
     each carrying MAP's version node, and the SONAME is the library's name
     with the major number the node names;
-  * no function returns with `ret $0x4` (a callee-popped hidden pointer);
+  * no exported function returns with `ret $0x4` (a callee-popped hidden
+    pointer: compiled callers expect the callee to pop nothing). Internal
+    functions are not examined: their callers are compiled by the same
+    compiler with the same convention, and at -O3 g++ may leave a helper
+    that returns a structure out of line (`ret $4` on both sides, which is
+    sound); what the check protects is the entry points, on every build type;
   * NEEDED names only the C library, libm, libgcc_s and the dynamic loader
     (with --sanitized, the sanitizer runtimes and the C++ runtime they
     bring): no library needs another
@@ -48,15 +53,27 @@ def exported(lib):
     return names
 
 
+def exported_addresses(lib):
+    """The addresses of the functions the library exports."""
+    out = subprocess.run(["nm", "-D", "--defined-only", lib], check=True,
+                         capture_output=True, text=True).stdout
+    return {int(p[0], 16) for p in (l.split() for l in out.splitlines())
+            if len(p) >= 3 and p[1] in "TtWwi"}
+
+
 def callee_pops(lib):
+    """Exported functions with a `ret $imm` in their body (from their entry to
+    the next symbol; a function split by the compiler keeps its cold part
+    under a local name, which cannot return to the caller)."""
+    entries = exported_addresses(lib)
     out = subprocess.run(["objdump", "-d", "--no-show-raw-insn", lib], check=True,
                          capture_output=True, text=True).stdout
-    bad, func = [], "?"
+    bad, func, checked = [], "?", False
     for line in out.splitlines():
-        m = re.match(r"^[0-9a-f]+ <(.*)>:$", line)
+        m = re.match(r"^([0-9a-f]+) <(.*)>:$", line)
         if m:
-            func = m.group(1)
-        elif re.search(r"\bret[lw]?\s+\$0x", line):
+            func, checked = m.group(2), int(m.group(1), 16) in entries
+        elif checked and re.search(r"\bret[lw]?\s+\$0x", line):
             bad.append(func)
     return bad
 
@@ -93,7 +110,7 @@ def main():
             print(f"{lib}: SONAME {dynamic(lib, 'SONAME')}, expected {soname}")
             failures += 1
         for f in callee_pops(lib):
-            print(f"{lib}: {f} pops its arguments (ret $imm)")
+            print(f"{lib}: exported {f} pops its arguments (ret $imm)")
             failures += 1
         for n in dynamic(lib, "NEEDED"):
             if not (SYSTEM.match(n) or (args.sanitized and SANITIZER.match(n))):
