@@ -30,6 +30,24 @@ Result any_result(FDP& in, const Elem& e, const Shape& s) {
   return in.ConsumeBool() ? supplied_result(in, e, s) : unassociated(in, e, s.rank);
 }
 
+int32_t make_hostile(FDP& in, Result& r, bool any_kind) {
+  const int pick = in.ConsumeIntegralInRange<int>(0, 31);
+  const int8_t code = r.elem.code();
+  const bool intrinsic = code != TYPE_CHARACTER && code != TYPE_DERIVED_BYTES && code != TYPE_DERIVED_WORDS;
+  if (pick == 0 && intrinsic) {
+    const uint32_t bits = r.elem.bytes() * 8;
+    const uint32_t hostile[3] = {0, any_kind ? 24 : bits / 2, any_kind ? 128 : bits * 2};
+    const uint32_t len = hostile[in.ConsumeIntegralInRange<int>(0, 2)];
+    r.desc->type_word = (r.desc->type_word & ~F90_TW_INT_LEN_MASK) | (len << F90_TW_INT_LEN_SHIFT);
+    return ERR_UNSUPPORTED_TYPE;
+  }
+  if (pick == 1 && r.supplied && r.arr.count > 0) {
+    r.desc->base = nullptr;
+    return ERR_NOT_PRESENT;
+  }
+  return 0;
+}
+
 void snapshot(Result& r) {
   Arena& a = Arena::instance();
   trace_descriptor(r.supplied ? "result (supplied)" : "result (unassociated)", r.desc);

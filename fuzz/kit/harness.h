@@ -29,6 +29,15 @@ Result unassociated(FDP& in, const Elem& e, int rank);
 // Either of the two, as the input decides.
 Result any_result(FDP& in, const Elem& e, const Shape& s);
 
+// One call in 32 makes the result hostile, before the snapshot: for a
+// result of an intrinsic type an int_len that is not the element the
+// routine writes (0, half or double that of `e`), or for a caller's result
+// with elements a null base. Returns the report the routine must then make
+// before writing or allocating anything (1223 or 1410; the caller checks it
+// with verify_untouched), or 0. `any_kind`: the routine writes the result's
+// own kind of 1, 2, 4 or 8 bytes, so only lengths of no kind are hostile.
+int32_t make_hostile(FDP& in, Result& r, bool any_kind = false);
+
 // Records every block and descriptor before the call.
 void snapshot(Result& r);
 

@@ -16,7 +16,10 @@
 // both with nothing written; a result the routine completes is rank 1 or 2
 // of the product's shape, contiguous, allocated when it has bytes (1205 and
 // nothing stored when the allocator fails); with an inner extent of 0 every
-// element is zero.
+// element is zero. Hostile results: one whose int_len is not the
+// element the driver writes (0, half, double) is reported (1223) and a
+// caller's result with elements but no base (1410), both before anything
+// else, with nothing written or allocated.
 #include <cstring>
 
 #include "f90/matmul.h"
@@ -206,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A wrong shape only for a caller's result: one the routine completes
   // always has the product's.
   Result r = wrong_result ? supplied_result(in, ec, rs) : any_result(in, ec, rs);
-  const bool fail_alloc = !r.supplied && arm_allocation_failure(in);
+  const int32_t hostile = make_hostile(in, r);
+  const bool fail_alloc = !r.supplied && !hostile && arm_allocation_failure(in);
   const int32_t* flags = flags_value == 0 && in.ConsumeBool() ? nullptr : int_arg(flags_value);
   open(a);
   open(b);
@@ -218,6 +222,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   snapshot(r);
   ent.fn(r.desc, a.desc, b.desc, flags);
 
+  if (hostile) {
+    verify_untouched(ent.name, {hostile});
+    arena.end();
+    return 0;
+  }
   if (!rank_ok) {
     verify_untouched(ent.name, {ERR_MATMUL_RANK});
     arena.end();

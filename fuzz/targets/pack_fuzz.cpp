@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rs.extent[0] = static_cast<int32_t>(t + (array_empty ? 0 : in.ConsumeIntegralInRange<int>(0, 2)));
   }
   Result r = in.ConsumeBool() ? supplied_result(in, e, rs) : unassociated(in, e, 1);
-  const bool fail_alloc = !r.supplied && arm_allocation_failure(in);
+  const int32_t hostile = make_hostile(in, r);
+  const bool fail_alloc = !hostile && !r.supplied && arm_allocation_failure(in);
   open(array);
   open(mask);
   if (has_vector) open(vector);
@@ -92,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   snapshot(r);
 
   e_pack(r.desc, array.desc, mask.desc, has_vector ? vector.desc : nullptr);
+  if (hostile) {
+    verify_untouched("PACK", {hostile});
+    arena.end();
+    return 0;
+  }
 
   const int64_t bytes = n * e.bytes();
   if (fail_alloc && bytes > 0) {

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       !(has_size && size_v < 1) && in.ConsumeBool();
   Result r;
   if (scalar_entry == 0) r = supply ? supplied_result(in, re, rs) : unassociated(in, re, result_rank);
-  const bool fail_alloc = scalar_entry == 0 && !r.supplied && arm_allocation_failure(in);
+  const int32_t hostile = scalar_entry == 0 ? make_hostile(in, r) : 0;
+  const bool fail_alloc = scalar_entry == 0 && !hostile && !r.supplied && arm_allocation_failure(in);
   open(source);
   const int32_t* size_arg = has_size ? int_arg(size_v) : nullptr;
   trace_descriptor("SOURCE", source.desc);
@@ -163,6 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   snapshot(r);
   e_transfer(r.desc, source.desc, mold.desc, size_arg);
+  if (hostile) {
+    verify_untouched("TRANSFER", {hostile});
+    arena.end();
+    return 0;
+  }
 
   const int64_t ext = elements;
   ElemsExpect elems(mb, result_rank, &ext);

@@ -29,12 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rs.lower[0] = in.ConsumeIntegralInRange<int32_t>(-2, 2);
   rs.lower[1] = in.ConsumeIntegralInRange<int32_t>(-2, 2);
   Result r = any_result(in, e, rs);
-  const bool fail_alloc = !r.supplied && arm_allocation_failure(in);
+  const int32_t hostile = make_hostile(in, r);
+  const bool fail_alloc = !hostile && !r.supplied && arm_allocation_failure(in);
   open(source);
   trace_descriptor("SOURCE", source.desc);
   snapshot(r);
 
   e_trans(r.desc, source.desc);
+  if (hostile) {
+    verify_untouched("TRANSPOSE", {hostile});
+    arena.end();
+    return 0;
+  }
 
   const int64_t bytes = n * m * e.bytes();
   if (fail_alloc && bytes > 0) {

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Shape rs = ms;
   for (int i = 0; i < rs.rank; ++i) rs.lower[i] = in.ConsumeIntegralInRange<int32_t>(-3, 3);
   Result r = any_result(in, e, rs);
-  const bool fail_alloc = !r.supplied && arm_allocation_failure(in);
+  const int32_t hostile = make_hostile(in, r);
+  const bool fail_alloc = !hostile && !r.supplied && arm_allocation_failure(in);
   open(mask);
   open(vector);
   open(field);
@@ -62,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   snapshot(r);
 
   e_unpack(r.desc, vector.desc, mask.desc, field.desc);
+  if (hostile) {
+    verify_untouched("UNPACK", {hostile});
+    arena.end();
+    return 0;
+  }
 
   const int64_t bytes = mask.count * e.bytes();
   if (fail_alloc && bytes > 0) {

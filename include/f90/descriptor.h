@@ -47,6 +47,40 @@ typedef struct ArrayDescriptor {
   F90Dim dim[F90_MAX_RANK];
 } ArrayDescriptor;
 
+/* Result descriptors: the contract of every array-valued entry point.
+ *
+ * An entry point that returns an array takes a result ArrayDescriptor as its
+ * first argument.
+ *   The caller fills: the rank (in flags), type_word and, where the entry
+ *     does not take the element length from an argument (MAXLOC and MINLOC,
+ *     reductions of a fixed result kind), elem_len; and the assoc bit: set
+ *     when it supplies the storage, then also base, the extents and the
+ *     strides (a section of a larger array is fine).
+ *   The library fills, when assoc is clear: base, lower bounds 1, the
+ *     extents, contiguous strides in the result's storage units, elem_len
+ *     where it takes the length from an argument (PACK, RESHAPE, SPREAD,
+ *     UNPACK, TRANSFER, the shifts, MAXVAL and MINVAL), then assoc,
+ *     alloc_base = base and alloc_size (bits). The storage comes from the
+ *     companion runtime's _F90ALLOC; from then on the caller owns the block
+ *     and the library never frees it. An empty result gets no storage.
+ *   Before anything is completed, allocated or written, the entry checks:
+ *     - the result's element is the one it writes: int_len (bits 12-23 of
+ *       type_word) is 8 x that element's bytes, or for a CHARACTER or
+ *       derived-type result whose length the caller gave, elem_len matches.
+ *       Otherwise it reports 1223 (level 4) and leaves the descriptor and
+ *       any storage untouched: a block is never written with elements of
+ *       another length, and an allocated block always covers every byte
+ *       written into it;
+ *     - a supplied result (assoc set) with elements and a null base is
+ *       reported as 1410 and not written.
+ *   A failed allocation is reported as 1205 and nothing is stored.
+ *   MATMUL writes a supplied result that shares storage with an operand
+ *   only after the whole product is formed, so the values are those of
+ *   separate storage. REPEAT and TRIM always allocate their CHARACTER
+ *   result; a result of another type is reported as 1223. DOT_PRODUCT reads
+ *   only base, the extent and stride of dimension 1 and int_len of its
+ *   operands and reports nothing. */
+
 /* A character datum: address and length in bytes. */
 typedef struct CharDescriptor {
   char *addr;

@@ -77,6 +77,7 @@ bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, const
   if (plan.whole) plan.dim = 0;
 
   plan.cls = classify(src);
+  if (!plan.scalar && !result_writable(plan.result, plan.cls.elem_bytes(), true)) return false;
   if (!plan.result.assoc()) {
     const int rrank = plan.whole ? 0 : rank - 1;
     int64_t extents[F90_MAX_RANK];

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "array/result.h"
 #include "common/descriptor.h"
 
 F90_API int32_t size_of(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE);
@@ -80,21 +81,14 @@ void store_dimension_values(Desc result, Desc a, EmptyShape empty, Value&& value
   const int n = a.rank();
   const uint32_t width = int_result_width(result.type_word());
   if (!result.assoc()) {
-    const uint32_t bytes = static_cast<uint32_t>(n) * (width == 8 ? 8u : 4u);
-    result.set_base(nullptr);
-    result.set_dim(0, 1, n, static_cast<int32_t>(result.int_len() / 32));
-    void* storage = nullptr;
-    if (n != 0 || empty == EmptyShape::kAllocateZero) {
-      storage = _F90ALLOC(bytes, 0);
-      if (storage == nullptr) {
-        report(ERR_ALLOC_FAILED);
-        result.set_alloc(nullptr, 0);
-        return;
-      }
-    }
-    result.set_base(storage);
-    result.set_alloc(storage, bytes * 8u);
-    result.set_assoc(true);
+    // The library's one completion: n values of 8 or 4 bytes, the stride
+    // int_len / 32 words, the dimension written before the allocation.
+    const int64_t extent = n;
+    const ResultElement elem{result.int_len() / 32, width == 8 ? 8u : 4u, result.elem_len(), false};
+    ResultRules rules;
+    rules.layout_first = true;
+    rules.request_empty = empty == EmptyShape::kAllocateZero;
+    if (!complete_result(result, 1, &extent, elem, rules)) return;
   }
   if (width == 0) return;
   char* p = result.base();

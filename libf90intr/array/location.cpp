@@ -76,6 +76,8 @@ bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, Array
   const uint32_t len = res.elem_len();
   plan.width = len == 8 || len == 16 || len == 32 || len == 64 ? len / 8 : 0;
   plan.res_units = len < 32 ? len / 8 : len / 32;
+  // A result of a kind the subscripts cannot be stored in is refused.
+  if (!result_writable(res, plan.width)) return false;
 
   // DIM is checked before anything is written: a bad one ends the call.
   plan.dim = -1;

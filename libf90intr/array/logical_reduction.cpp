@@ -64,6 +64,7 @@ bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* mask, const i
   plan.result_dims = plan.lines ? (r.rank() < rank - 1 ? r.rank() : rank - 1) : 0;
   plan.rbytes = width_of(r);
   plan.mbytes = width_of(m);
+  if (!result_writable(r, plan.rbytes)) return false;
 
   int fill_rank = r.rank();
   if (!r.assoc()) {

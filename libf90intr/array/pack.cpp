@@ -396,6 +396,7 @@ extern "C" void pack(ArrayDescriptor* result_d, ArrayDescriptor* array_d, ArrayD
                      (has_vector && vector.extent(0) <= 0);
 
   const ElemClass c = classify(array);
+  if (!result_writable(result, c.elem_bytes(), true)) return;
   const int64_t n = has_vector ? std::max<int64_t>(vector.extent(0), 0) : array.element_count();
 
   if (!result.assoc()) {

@@ -199,6 +199,7 @@ extern "C" void reshape(ArrayDescriptor* result_d, ArrayDescriptor* source_d,
   const int64_t N = saturating_product(shape_value, n);
 
   const ElemClass c = classify(source);
+  if (!result_writable(result, c.elem_bytes(), true)) return;
   if (!result.assoc()) {
     result.set_rank(n);
     const ResultElement elem{c.units, c.elem_bytes(), source.elem_len(), source.is_character()};

@@ -64,6 +64,33 @@ char* attach_character_result(Desc result, int64_t bytes, AllocSizeUnit unit) {
   return storage;
 }
 
+bool result_writable(Desc result, uint32_t bytes, bool length_from_argument) {
+  bool fits;
+  switch (result.type_code()) {
+    case TYPE_CHARACTER: fits = (length_from_argument && !result.assoc()) || result.elem_len() == bytes; break;
+    case TYPE_DERIVED_BYTES:
+    case TYPE_DERIVED_WORDS:
+      fits = (length_from_argument && !result.assoc()) || result.elem_len() == 8 * bytes;
+      break;
+    default: fits = bytes != 0 && result.int_len() == 8 * bytes; break;
+  }
+  if (!fits) {
+    report(ERR_UNSUPPORTED_TYPE);
+    return false;
+  }
+  if (result.assoc() && result.base() == nullptr && result.element_count() > 0) {
+    report(ERR_NOT_PRESENT);
+    return false;
+  }
+  return true;
+}
+
+bool character_result(Desc result) {
+  if (result.is_character()) return true;
+  report(ERR_UNSUPPORTED_TYPE);
+  return false;
+}
+
 bool complete_result(Desc result, int rank, const int64_t* extents, const ResultElement& elem,
                      const ResultRules& rules) {
   result.set_base(nullptr);
@@ -76,7 +103,7 @@ bool complete_result(Desc result, int rank, const int64_t* extents, const Result
   }
   layout_result_dims(result, rank, extents, elem.units);
 
-  const bool requested = rules.request && bytes > 0;
+  const bool requested = rules.request && (bytes > 0 || rules.request_empty);
   void* storage = requested ? allocate_result(bytes) : nullptr;
   const bool failed = requested && storage == nullptr;
   if (failed && rules.assoc == ResultAssoc::on_success) return false;

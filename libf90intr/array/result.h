@@ -1,4 +1,9 @@
-// The result-descriptor protocol shared by every array-valued intrinsic.
+// The result-descriptor protocol shared by every array-valued intrinsic:
+// the one home of the checks made before a result is written
+// (result_writable) and of its completion (complete_result). Every routine
+// that completes a result goes through complete_result, and nothing else in
+// the library calls the allocator. The contract as the caller sees it is in
+// include/f90/descriptor.h.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +48,7 @@ struct ResultRules {
   bool request = true;         // storage asked for (when the byte count is above 0)
   ResultAssoc assoc = ResultAssoc::on_success;
   bool write_elem_len = false;
+  bool request_empty = false;  // storage asked for 0 bytes as well (TRANSFER, SHAPE)
 
   // The array-construction routines (PACK, UNPACK, RESHAPE, SPREAD, MAXLOC,
   // MINLOC): dimensions first, elem_len written, assoc as given.
@@ -51,10 +57,30 @@ struct ResultRules {
   }
 };
 
+// The checks every routine that writes an array result makes once, after
+// its input checks and before it completes, allocates or writes anything:
+//  - the result's element must be the element the routine writes, `bytes`
+//    long: int_len = 8 x bytes for the intrinsic types; for a CHARACTER or
+//    derived-type result, whose length is elem_len (bytes for CHARACTER,
+//    bits for derived types), only where the caller gave it: the result is
+//    supplied (assoc set) or the routine does not take the length from an
+//    argument (`length_from_argument` false). Otherwise 1223, as for an
+//    element the routine has no copy for: a caller's block laid out for one
+//    element length is never written with another, and a block the routine
+//    allocates always covers what it then writes;
+//  - a supplied result (assoc set) with elements must have storage: a null
+//    base is reported as 1410.
+// Returns false after the report; the result is then untouched.
+bool result_writable(Desc result, uint32_t bytes, bool length_from_argument = false);
+// The same check for a scalar CHARACTER result that the routine always
+// allocates itself, at the length it computes (REPEAT, TRIM): 1223 unless
+// the result's type is CHARACTER.
+bool character_result(Desc result);
+
 // Completes a result descriptor that arrived with `assoc` clear: base and
 // alloc words cleared, lower bounds 1, the given extents, contiguous strides
 // in storage units (the first stride elem.units), storage from _F90ALLOC
-// (none for 0 bytes), then `assoc`, `alloc_base` = base and `alloc_size` =
+// (none for 0 bytes unless the rules ask), then `assoc`, `alloc_base` = base and `alloc_size` =
 // bytes x 8 (in one 32-bit word). A CHARACTER result gets {storage, units}
 // in words 0-1. rank and type_word are not written.
 //
@@ -78,7 +104,7 @@ int64_t result_bytes(uint32_t elem_bytes, int rank, const int64_t* extents);
 // Writes lower bound 1, the extents and contiguous strides in storage units
 // (the first stride is `units`) for dimensions 0 .. rank-1.
 void layout_result_dims(Desc result, int rank, const int64_t* extents, uint32_t units);
-// Obtains `bytes` (> 0) from _F90ALLOC. Reports 1205 and returns null when
+// Obtains `bytes` from _F90ALLOC. Reports 1205 and returns null when
 // the count exceeds 0x7FFFFFFF (the allocator is not asked) or the
 // allocator returns null.
 void* allocate_result(int64_t bytes);

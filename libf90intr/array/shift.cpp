@@ -24,6 +24,7 @@ bool shift_setup(Desc result, Desc array, Desc shift, const ArrayDescriptor* bou
   if (!inputs_readable(array.raw(), shift.raw(), boundary)) return false;
   out.rank = array.rank();
   out.elem = classify(array);
+  if (!result_writable(result, out.elem.elem_bytes(), true)) return false;
   const int rank = out.rank;
 
   // SHIFT's storage unit: elem_len/8 bytes below 32 bits, else elem_len/32

@@ -47,6 +47,7 @@ extern "C" void spread(ArrayDescriptor* result_d, ArrayDescriptor* source_d, con
   const int32_t nc = *ncopies >= 1 ? *ncopies : 0;
 
   const ElemClass c = classify(source);
+  if (!result_writable(result, c.elem_bytes(), true)) return;
   if (!result.assoc()) {
     int64_t shape[F90_MAX_RANK];
     for (int i = 0; i <= r; ++i) shape[i] = i < d ? extent[i] : i == d ? nc : extent[i - 1];

@@ -109,27 +109,22 @@ void set_empty(Desc r, Desc mold, const Operand& mo, bool char_desc) {
   if (r.rank() >= 1) r.set_dim(0, 1, 0, mo.stride_unit());
 }
 
-// Completes a result the routine lays out: `extent` elements along
-// dimension 0 (for an array result) and `bytes` of storage, asked for even
-// when 0. False, with nothing to store, after a 1205 report.
+// Completes a result the routine lays out, by the library's one completion:
+// `extent` elements along dimension 0 for an array result (a scalar one
+// holds all `bytes`), the dimension written before the size is checked,
+// storage asked for even when 0 bytes, elem_len MOLD's. False, with nothing
+// to store, after a 1205 report.
 bool complete(Desc r, Desc mold, const Operand& mo, int64_t extent, int64_t bytes) {
-  r.set_base(nullptr);
-  r.set_alloc(nullptr, 0);
-  if (r.rank() >= 1) r.set_dim(0, 1, static_cast<int32_t>(extent), mo.stride_unit());
-  if (bytes > f90::kMaxResultBytes) {
-    f90::report(ERR_ALLOC_FAILED);
-    return false;
-  }
-  void* storage = _F90ALLOC(static_cast<uint32_t>(bytes), 0);
-  if (storage == nullptr) {
-    f90::report(ERR_ALLOC_FAILED);
-    return false;
-  }
-  r.set_assoc(true);
-  r.set_elem_len(mold.elem_len());
-  set_storage(r, mold, static_cast<char*>(storage), mo.bytes);
-  r.set_alloc(storage, static_cast<uint32_t>(bytes) * 8u);
-  return true;
+  const int rank = r.rank() >= 1 ? 1 : 0;
+  const int64_t elem_bytes = std::min<int64_t>(rank == 0 ? bytes : mo.bytes, f90::kMaxResultBytes + 1);
+  const f90::ResultElement elem{static_cast<uint32_t>(mo.stride_unit()),
+                                static_cast<uint32_t>(elem_bytes), mold.elem_len(),
+                                mold.is_character()};
+  f90::ResultRules rules;
+  rules.layout_first = true;
+  rules.request_empty = true;
+  rules.write_elem_len = true;
+  return f90::complete_result(r, rank, &extent, elem, rules);
 }
 
 // The result's bytes, filled in stream order: element k is mb bytes at
@@ -390,6 +385,7 @@ Sink result_sink(Desc r, const Operand& mo, int64_t bytes, int64_t cap, bool cal
 void transfer_into(Desc r, Desc s, Desc m, const int32_t* size, int64_t cap) {
   // MOLD gives only its type and size: its elements are never read.
   if (!f90::inputs_readable_with(m.raw(), s.raw())) return;
+  if (!f90::result_writable(r, static_cast<uint32_t>(operand(m).bytes), true)) return;
   if (r.assoc() && r.rank() >= 1 && r.extent(0) == 0) return;
 
   const Operand so = operand(s);

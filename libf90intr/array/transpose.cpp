@@ -729,53 +729,29 @@ using f90::Desc;
 struct Layout {
   int64_t unit;   // bytes per storage unit
   uint32_t u;     // units per element
-  int64_t bits;   // element length in bits
 };
 
 Layout layout(Desc s) {
   const uint32_t int_len = s.int_len();
   switch (s.type_code()) {
-    case TYPE_CHARACTER: return {1, s.elem_len(), int64_t{s.elem_len()} * 8};
-    case TYPE_DERIVED_BYTES: return {1, s.elem_len() / 8, s.elem_len()};
-    case TYPE_DERIVED_WORDS: return {4, s.elem_len() / 32, s.elem_len()};
+    case TYPE_CHARACTER: return {1, s.elem_len()};
+    case TYPE_DERIVED_BYTES: return {1, s.elem_len() / 8};
+    case TYPE_DERIVED_WORDS: return {4, s.elem_len() / 32};
     default: break;
   }
-  if (int_len == 8 || int_len == 16) return {1, int_len / 8, int_len};
-  return {4, int_len / 32, int_len};
+  if (int_len == 8 || int_len == 16) return {1, int_len / 8};
+  return {4, int_len / 32};
 }
 
-// Completes an unassociated result; false after a 1205 report.
+// Completes an unassociated n x m result by the library's one completion:
+// the dimensions are written before the size is checked, and a result too
+// large or refused by the allocator is left unassociated (1205).
 bool complete(Desc r, const Layout& l, bool character, int64_t m, int64_t n) {
-  r.set_base(nullptr);
-  r.set_alloc(nullptr, 0);
-  const int64_t rows = std::max<int64_t>(m, 0), cols = std::max<int64_t>(n, 0);
-  r.set_dim(0, 1, static_cast<int32_t>(n), static_cast<int32_t>(l.u));
-  r.set_dim(1, 1, static_cast<int32_t>(m),
-            static_cast<int32_t>(static_cast<uint32_t>(n) * l.u));  // wraps only when empty
-  int64_t bits = 0;
-  if (__builtin_mul_overflow(cols, l.bits, &bits) || __builtin_mul_overflow(bits, rows, &bits) ||
-      bits / 8 > f90::kMaxResultBytes) {
-    f90::report(ERR_ALLOC_FAILED);
-    return false;
-  }
-  void* storage = nullptr;
-  if (bits != 0) {
-    storage = _F90ALLOC(static_cast<uint32_t>(bits / 8), 0);
-    if (storage == nullptr) {
-      f90::report(ERR_ALLOC_FAILED);
-      return false;
-    }
-  }
-  r.set_assoc(true);
-  if (character) {
-    CharDescriptor slot;
-    f90::cptofcd(&slot, static_cast<char*>(storage), l.u);
-    std::memcpy(r.raw(), &slot, sizeof slot);
-  } else {
-    r.set_base(storage);
-  }
-  r.set_alloc(storage, static_cast<uint32_t>(bits));
-  return true;
+  const int64_t extents[2] = {n, m};
+  const f90::ResultElement elem{l.u, static_cast<uint32_t>(l.u * l.unit), r.elem_len(), character};
+  f90::ResultRules rules;
+  rules.layout_first = true;
+  return f90::complete_result(r, 2, extents, elem, rules);
 }
 
 }  // namespace
@@ -784,6 +760,7 @@ void transpose(ArrayDescriptor* result, ArrayDescriptor* source) {
   if (!f90::inputs_readable(source)) return;
   const Desc s(source), r(result);
   const Layout l = layout(s);
+  if (!f90::result_writable(r, static_cast<uint32_t>(l.u * l.unit), true)) return;
   const int64_t m = s.extent(0), n = s.extent(1);
   if (!r.assoc() && !complete(r, l, s.is_character(), m, n)) return;
   if (m <= 0 || n <= 0 || l.u == 0) return;

@@ -67,6 +67,7 @@ extern "C" void unpack(ArrayDescriptor* result_d, ArrayDescriptor* vector_d,
       if (result.extent(i) <= 0) empty = true;
 
   const ElemClass c = classify(field);
+  if (!result_writable(result, c.elem_bytes(), true)) return;
   if (!result.assoc()) {
     const ResultElement elem{c.units, c.elem_bytes(), field.elem_len(), field.is_character()};
     if (!complete_result(result, rank, shape, elem, ResultRules::construction())) return;  // 1205: nothing is stored

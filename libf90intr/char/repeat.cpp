@@ -18,6 +18,7 @@
 
 void repeat(ArrayDescriptor* result, const char* s, int32_t len, const int32_t* ncopies) {
   const f90::Desc r(result);
+  if (!f90::character_result(r)) return;
   const int32_t n = *ncopies;
   if (n < 0) {
     f90::report(ERR_REPEAT_NEGATIVE);

@@ -14,6 +14,7 @@
 void trim(ArrayDescriptor* result, const char* s, int32_t len) {
   using morvex::chars::Byte;
   const f90::Desc r(result);
+  if (!f90::character_result(r)) return;
   const uint32_t m = morvex::chars::trimmed_length(reinterpret_cast<const Byte*>(s),
                                                    morvex::chars::span(len));
   if (r.assoc()) f90::report(ERR_RESULT_ALLOCATED);

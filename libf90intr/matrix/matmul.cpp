@@ -2,7 +2,12 @@
 // kernel choice, then one to four kernel calls on fields of the context.
 #include "matrix/matmul.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "array/result.h"
 #include "common/descriptor.h"
+#include "common/inputs.h"
 #include "value/types.h"
 
 namespace f90::matrix {
@@ -87,12 +92,65 @@ void four_calls(F90GemmKernel* gemm, F90Gemm2Kernel* gemm2, const Roles& r, Part
   r.gemm2(gemm2, &one, r.x_part, 0, &one, r.c_part);
 }
 
-}  // namespace
+// Bytes of one element of an operand or of the result.
+uint32_t operand_bytes(uint8_t fixed, const ArrayDescriptor* d) {
+  static constexpr uint32_t kBytes[3] = {4, 2, 1};
+  return fixed != kByLength ? fixed : kBytes[size_index(d)];
+}
+uint32_t result_bytes(const Plan& p, const ArrayDescriptor* a, const ArrayDescriptor* b) {
+  if (p.elements.c != kByLength) return p.elements.c;
+  const uint32_t x = operand_bytes(p.elements.a, a), y = operand_bytes(p.elements.b, b);
+  return x > y ? x : y;
+}
 
-void run_matmul(const Plan& p, ArrayDescriptor* result, const ArrayDescriptor* a,
-                const ArrayDescriptor* b, const int32_t* flags) {
-  MatmulContext t;
-  if (_premult(result, a, b, &t, flags != nullptr ? *flags : 0) != 0) return;
+// The bytes a matrix of the context covers: [lo, hi), empty when either
+// extent is not positive.
+struct Span {
+  uintptr_t lo = 0, hi = 0;
+};
+Span span(const void* base, int32_t e1, int32_t e2, int32_t s1, int32_t s2, uint32_t bytes) {
+  if (e1 <= 0 || e2 <= 0 || base == nullptr) return {};
+  const int64_t d1 = int64_t{e1 - 1} * s1, d2 = int64_t{e2 - 1} * s2;
+  const int64_t lo = (d1 < 0 ? d1 : 0) + (d2 < 0 ? d2 : 0);
+  const int64_t hi = (d1 > 0 ? d1 : 0) + (d2 > 0 ? d2 : 0) + 1;
+  const auto at = reinterpret_cast<uintptr_t>(base);
+  return {at + static_cast<uintptr_t>(lo * bytes), at + static_cast<uintptr_t>(hi * bytes)};
+}
+bool meet(const Span& x, const Span& y) { return x.lo < y.hi && y.lo < x.hi; }
+
+// A supplied result that shares storage with A or B is computed into a
+// zeroed contiguous temporary, which the context points to meanwhile, and
+// copied into the result afterwards through its own strides. (Plain
+// functions, no destructor: the library needs no C++ unwinding support.)
+//
+// Points the context at the temporary and keeps the result's words in
+// *saved; null (after 1205) when the temporary cannot be had.
+void* detour(MatmulContext& t, uint32_t bytes, MatmulContext& saved) {
+  const int64_t n = int64_t{t.c_ext1} * t.c_ext2;
+  void* temp = n * bytes > kMaxResultBytes ? nullptr : std::calloc(static_cast<size_t>(n), bytes);
+  if (temp == nullptr) {
+    report(ERR_ALLOC_FAILED);
+    return nullptr;
+  }
+  saved = t;
+  t.c_base = temp;
+  t.c_stride1 = 1;
+  t.c_stride2 = t.c_rank == 1 ? 1 : t.c_ext1;
+  return temp;
+}
+void copy_back(const MatmulContext& saved, void* temp, uint32_t bytes) {
+  const char* from = static_cast<const char*>(temp);
+  for (int32_t j = 0; j < saved.c_ext2; ++j)
+    for (int32_t i = 0; i < saved.c_ext1; ++i, from += bytes) {
+      const uint32_t e = static_cast<uint32_t>(i) * static_cast<uint32_t>(saved.c_stride1) +
+                         static_cast<uint32_t>(j) * static_cast<uint32_t>(saved.c_stride2);
+      std::memcpy(static_cast<char*>(saved.c_base) + uintptr_t{e * bytes}, from, bytes);
+    }
+  std::free(temp);
+}
+
+// The kernel calls of a plan on a complete context.
+void compute(const Plan& p, MatmulContext& t, const ArrayDescriptor* a, const ArrayDescriptor* b) {
   if (p.strategy == Strategy::same_kind) return same_kind(p, t);
 
   // The kernel, and whether it takes B first.
@@ -125,6 +183,35 @@ void run_matmul(const Plan& p, ArrayDescriptor* result, const ArrayDescriptor* a
     case Strategy::same_kind:
       break;
   }
+}
+
+}  // namespace
+
+void run_matmul(const Plan& p, ArrayDescriptor* result, const ArrayDescriptor* a,
+                const ArrayDescriptor* b, const int32_t* flags) {
+  if (!inputs_readable(a, b)) return;
+  const uint32_t c_bytes = result_bytes(p, a, b);
+  if (!result_writable(Desc(result), c_bytes)) return;
+  const bool supplied = Desc(result).assoc();
+
+  MatmulContext t;
+  if (_premult(result, a, b, &t, flags != nullptr ? *flags : 0) != 0) return;
+
+  void* temp = nullptr;
+  MatmulContext saved;
+  if (supplied) {
+    const Span c = span(t.c_base, t.c_ext1, t.c_ext2, t.c_stride1, t.c_stride2, c_bytes);
+    const Span sa = span(t.a_base, t.a_ext1, t.a_ext2, t.a_stride1, t.a_stride2,
+                         operand_bytes(p.elements.a, a));
+    const Span sb = span(t.b_base, t.b_ext1, t.b_ext2, t.b_stride1, t.b_stride2,
+                         operand_bytes(p.elements.b, b));
+    if (meet(c, sa) || meet(c, sb)) {
+      temp = detour(t, c_bytes, saved);
+      if (temp == nullptr) return;
+    }
+  }
+  compute(p, t, a, b);
+  if (temp != nullptr) copy_back(saved, temp, c_bytes);
 }
 
 }  // namespace f90::matrix

@@ -21,6 +21,13 @@
 // stride pair exchanged, no data copied. A kernel's first operand is always
 // the wider kind, or the integer one.
 //
+// Before _premult each driver checks its result against the element it
+// writes (array/result.h: 1223 for another element length, 1410 for a
+// supplied result without storage). When a supplied result shares storage
+// with A or B (the byte spans the descriptors cover meet), the product is
+// computed into a zeroed temporary and then copied into the result, so the
+// values are those of separate storage.
+//
 // Kernel choice: a fixed kernel, or one of three by the `int_len` of one
 // operand (32, 16, anything else: the 4-, 2- or 1-byte kernel), read from its
 // descriptor after _premult; for the default-length integer and logical pairs
@@ -36,6 +43,14 @@
 namespace f90::matrix {
 
 enum class Strategy : uint8_t { same_kind, one, parts, four };
+
+// Bytes of one element of A, B and the result, as the driver's kernels
+// address them. kByLength: a default-length INTEGER or LOGICAL operand, 4, 2
+// or 1 bytes by its int_len; for the result, that of the wider operand.
+inline constexpr uint8_t kByLength = 0;
+struct Elements {
+  uint8_t a, b, c;
+};
 // Which operand's int_len picks the kernel: none, A, B or both.
 enum class SizedBy : uint8_t { none, a, b, both };
 
@@ -52,7 +67,13 @@ struct Plan {
   // Bytes of one part of each complex array (the offset of its imaginary
   // part); 0 for a real operand.
   uint8_t a_part, b_part, c_part;
+  Elements elements = {};
 };
+
+constexpr Plan with_elements(Plan p, Elements e) {
+  p.elements = e;
+  return p;
+}
 
 constexpr Plan one(F90GemmKernel* k, bool transposed = false) {
   return {Strategy::one, SizedBy::none, transposed, {{k}}, nullptr, nullptr, 0, 0, 0};
@@ -104,10 +125,12 @@ void run_matmul(const Plan& plan, ArrayDescriptor* result, const ArrayDescriptor
 
 }  // namespace f90::matrix
 
-// Defines one exported driver running `plan`.
-#define F90_MATMUL_DRIVER(symbol, name, plan)                                         \
+// Defines one exported driver running `plan` on elements of the given
+// sizes (an Elements{A, B, result}).
+#define F90_MATMUL_DRIVER(symbol, name, elements, plan)                               \
   F90_API void name(F90_MATMUL_ARGUMENTS) F90_SYMBOL(symbol);                         \
   void name(F90_MATMUL_ARGUMENTS) {                                                    \
-    static constexpr ::f90::matrix::Plan kPlan = plan;                                \
+    static constexpr ::f90::matrix::Plan kPlan =                                      \
+        ::f90::matrix::with_elements(plan, elements);                                 \
     ::f90::matrix::run_matmul(kPlan, result, a, b, flags);                            \
   }

@@ -75,6 +75,8 @@
 
 #include "prodsum/kinds.h"
 #include "prodsum/presum.h"
+#include "array/result.h"
+#include "common/inputs.h"
 #include "common/mask.h"
 #include "common/walk.h"
 #include "sse2_exact.h"
@@ -523,6 +525,8 @@ void accumulate(const DimGeometry& g) {
 template <class K>
 void reduce_along_dim(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
                       ArrayDescriptor* mask) {
+  // The result must hold this entry's element before _PRESUM lays it out.
+  if (!inputs_readable(source, mask) || !result_writable(Desc(result), K::kBytes)) return;
   ReductionSetup s{};  // entries the set-up does not write stay extent 0, stride 0
   if (presum(1, result, source, dim, mask, s) != SetupStatus::ok) return;
   if (s.res_base == nullptr) return;

@@ -338,17 +338,21 @@ TEST_F(Location, UnknownCodesAndUnusableResults) {
   __minloc(res.desc(), empty.desc(), nullptr, nullptr, 21);
   EXPECT_TRUE(Runtime::reports().empty());
 
-  // elem_len 24: no location width, nothing stored (the layout is still
-  // written, with no storage).
+  // elem_len 24: no location width; reported (1223), nothing stored, the
+  // result descriptor untouched.
+  Runtime::reset();
   TestArray odd(ElemType::integer(4), {3}, {}, {}, 0x66);
   odd.descriptor()->elem_len = 24;
   _MAXLOC_I4(odd.desc(), src.desc(), nullptr);
   EXPECT_EQ(odd.get<uint32_t>({0}), 0x66666666u);
   auto r = f90test::unallocated_result(ElemType::integer(4), 1);
   r->elem_len = 24;
+  const f90test::Descriptor before = r;
   _MAXLOC_I4(r.get(), src.desc(), nullptr);
   EXPECT_EQ(Runtime::allocation_calls(), 0);
-  EXPECT_EQ(r->base, nullptr);
+  EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof(ArrayDescriptor)), 0);
+  EXPECT_EQ(Runtime::numbers(), (std::vector<int32_t>{1223, 1223}));
+  Runtime::reset();
   // A caller's result shorter than the source's rank takes only as many
   // subscripts as it holds.
   TestArray three(ElemType::integer(4), {3}, {}, {}, 0x66);
@@ -357,12 +361,13 @@ TEST_F(Location, UnknownCodesAndUnusableResults) {
   EXPECT_EQ(three.get<int32_t>({0}), 3);
   EXPECT_EQ(three.get<int32_t>({1}), 2);
   EXPECT_EQ(three.get<uint32_t>({2}), 0x66666666u);
-  // An associated result with no storage.
+  EXPECT_TRUE(Runtime::reports().empty());
+  // An associated result with no storage: reported (1410), nothing stored.
   f90test::Descriptor nobase(ElemType::integer(4), 1, true);
   nobase->base = nullptr;
   nobase->dim[0] = {1, 3, 1};
   _MINLOC_I4(nobase.get(), src.desc(), nullptr);
-  EXPECT_TRUE(Runtime::reports().empty());
+  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{1410});
 }
 
 // No dimension triple beyond a descriptor's rank is read, and the control

@@ -344,7 +344,7 @@ TEST_F(TransferTest, ResultsAboveTwoGigabytesAreRefused) {
 
   Runtime::reset();
   Runtime::fail_allocation(1);
-  auto r3 = f90test::unallocated_result(ElemType::real(8), 1);
+  auto r3 = f90test::unallocated_result(ElemType::integer(1), 1);
   transfer_array(r3.get(), src.desc(), mold.desc(), nullptr);
   EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{1205});
   EXPECT_EQ(r3->flags & F90_FLAG_ASSOC, 0u);

@@ -584,13 +584,14 @@ TEST_F(AlongDim, MismatchedResultAndMask) {
     _PROD_S(r.desc(), a.desc(), &dim, m.desc());
     for (int64_t j = 0; j < 5; ++j) EXPECT_EQ(r.get<double>({j}), 1.0) << j;
   }
-  {  // a supplied result with no storage receives nothing
+  EXPECT_TRUE(Runtime::reports().empty());
+  {  // a supplied result with no storage is reported and receives nothing
     TestArray r(ElemType::real(8), {5});
     r.desc()->base = nullptr;
     _SUM_S(r.desc(), a.desc(), &dim, nullptr);
     for (int64_t j = 0; j < 5; ++j) EXPECT_EQ(r.get<uint64_t>({j}), 0xABABABABABABABABull) << j;
+    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{1410});
   }
-  EXPECT_TRUE(Runtime::reports().empty());
 }
 
 }  // namespace
