@@ -8,6 +8,8 @@
 // size when MASK has more true elements. Without VECTOR the extent becomes
 // the true count (a scalar false MASK gives extent 0). A zero-sized ARRAY
 // with VECTOR gives a copy of VECTOR.
+// Now and then the result is hostile (fz::make_hostile): it is reported and
+// nothing is written or allocated.
 #include <cstring>
 
 #include "entries.h"

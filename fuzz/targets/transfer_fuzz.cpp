@@ -11,6 +11,8 @@
 // without SIZE is reported (1418) and gives an empty result. The scalar
 // entries return the leading 4, 8 or 32 bytes of the scalar result, zero
 // beyond MOLD's length, and allocate nothing.
+// Now and then the result is hostile (fz::make_hostile): it is reported and
+// nothing is written or allocated.
 #include <climits>
 #include <cmath>
 #include <cstring>

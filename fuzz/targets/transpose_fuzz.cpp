@@ -5,6 +5,8 @@
 // of any type; a result the routine completes is n x m, contiguous, with
 // storage only when it has bytes (1205 and nothing stored when the
 // allocator fails).
+// Now and then the result is hostile (fz::make_hostile): it is reported and
+// nothing is written or allocated.
 #include "entries.h"
 #include "harness.h"
 

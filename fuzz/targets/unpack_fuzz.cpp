@@ -6,6 +6,8 @@
 // (FIELD's only element when it is a scalar). When VECTOR runs out, each
 // further true position is reported (1420, once per word pass for a derived
 // type laid out in words) and left unwritten.
+// Now and then the result is hostile (fz::make_hostile): it is reported and
+// nothing is written or allocated.
 #include "entries.h"
 #include "harness.h"
 
