@@ -24,10 +24,13 @@ struct Operands {
   std::vector<double> a, b, c;
   explicit Operands(int32_t size)
       : n(size), a(static_cast<size_t>(size) * size), b(a.size()), c(a.size()) {
-    // B is the identity, so that C = A.B into A's storage keeps A's values
-    // (no overflow to infinities over the iterations).
-    for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k % 7) - 3;
-    for (int32_t k = 0; k < size; ++k) b[static_cast<size_t>(k) * size + k] = 1.0;
+    // Every element of B is 1/N, so that C = A.B into A's storage keeps A's
+    // values bounded over the iterations (row means); no element of B is
+    // zero, so the kernel does all N^3 terms.
+    for (size_t k = 0; k < a.size(); ++k) {
+      a[k] = static_cast<double>(k % 7) - 3;
+      b[k] = 1.0 / size;
+    }
   }
 };
 
