@@ -37,21 +37,21 @@ typedef struct F90Dim {
   int32_t stride;
 } F90Dim;
 
-typedef struct ArrayDescriptor {
-  void *base;          /* first element; for CHARACTER words 0-1 are a CharDescriptor */
+typedef struct F90ArrayDescriptor {
+  void *base;          /* first element; for CHARACTER words 0-1 are a F90CharDescriptor */
   uint32_t elem_len;   /* element length in bits (bytes for CHARACTER) */
   uint32_t flags;      /* F90_FLAG_* fields, rank in bits 29-31 */
   uint32_t type_word;  /* F90_TW_* fields */
   void *alloc_base;    /* what the allocator returned, 0 if nothing */
   uint32_t alloc_size; /* size of that storage in bits */
   F90Dim dim[F90_MAX_RANK];
-} ArrayDescriptor;
+} F90ArrayDescriptor;
 
 /* A character datum: address and length in bytes. */
-typedef struct CharDescriptor {
+typedef struct F90CharDescriptor {
   char *addr;
   uint32_t len;
-} CharDescriptor;
+} F90CharDescriptor;
 
 /* flags word */
 #define F90_FLAG_ASSOC 0x1u          /* storage present / caller supplies the result */
@@ -60,7 +60,7 @@ typedef struct CharDescriptor {
 #define F90_FLAG_OBJ_KIND_MASK 0xCu
 #define F90_FLAG_RANK_SHIFT 29
 
-enum F90ObjKind { OBJ_PLAIN = 0, OBJ_POINTER = 1, OBJ_ALLOCATABLE = 2 };
+enum F90ObjKind { F90_OBJ_PLAIN = 0, F90_OBJ_POINTER = 1, F90_OBJ_ALLOCATABLE = 2 };
 
 /* type word */
 #define F90_TW_TYPE_CODE_MASK 0xFFu
@@ -72,13 +72,13 @@ enum F90ObjKind { OBJ_PLAIN = 0, OBJ_POINTER = 1, OBJ_ALLOCATABLE = 2 };
 #define F90_TW_DECL_LEN_SHIFT 24
 
 enum F90TypeCode {
-  TYPE_INTEGER = 2,
-  TYPE_REAL = 3,
-  TYPE_COMPLEX = 4,
-  TYPE_LOGICAL = 5,
-  TYPE_CHARACTER = 6,
-  TYPE_DERIVED_BYTES = 7,
-  TYPE_DERIVED_WORDS = 8
+  F90_TYPE_INTEGER = 2,
+  F90_TYPE_REAL = 3,
+  F90_TYPE_COMPLEX = 4,
+  F90_TYPE_LOGICAL = 5,
+  F90_TYPE_CHARACTER = 6,
+  F90_TYPE_DERIVED_BYTES = 7,
+  F90_TYPE_DERIVED_WORDS = 8
 };
 
 /* Builds a type word from its fields. */
@@ -101,19 +101,19 @@ static inline uint32_t f90_flags(uint32_t rank, uint32_t assoc, uint32_t obj_kin
 #if defined(__i386__)
 #ifdef __cplusplus
 static_assert(sizeof(void *) == 4, "i386 layout");
-static_assert(sizeof(ArrayDescriptor) == 27 * 4, "27 words at rank 7");
-static_assert(offsetof(ArrayDescriptor, elem_len) == 4, "word 1");
-static_assert(offsetof(ArrayDescriptor, flags) == 8, "word 2");
-static_assert(offsetof(ArrayDescriptor, type_word) == 12, "word 3");
-static_assert(offsetof(ArrayDescriptor, alloc_base) == 16, "word 4");
-static_assert(offsetof(ArrayDescriptor, alloc_size) == 20, "word 5");
-static_assert(offsetof(ArrayDescriptor, dim) == 24, "word 6");
-static_assert(sizeof(CharDescriptor) == 8, "two words");
+static_assert(sizeof(F90ArrayDescriptor) == 27 * 4, "27 words at rank 7");
+static_assert(offsetof(F90ArrayDescriptor, elem_len) == 4, "word 1");
+static_assert(offsetof(F90ArrayDescriptor, flags) == 8, "word 2");
+static_assert(offsetof(F90ArrayDescriptor, type_word) == 12, "word 3");
+static_assert(offsetof(F90ArrayDescriptor, alloc_base) == 16, "word 4");
+static_assert(offsetof(F90ArrayDescriptor, alloc_size) == 20, "word 5");
+static_assert(offsetof(F90ArrayDescriptor, dim) == 24, "word 6");
+static_assert(sizeof(F90CharDescriptor) == 8, "two words");
 #else
 /* C99 has no _Static_assert: an array of negative size fails instead. */
-typedef char f90_check_descriptor_words[sizeof(ArrayDescriptor) == 27 * 4 ? 1 : -1];
-typedef char f90_check_descriptor_dim[offsetof(ArrayDescriptor, dim) == 24 ? 1 : -1];
-typedef char f90_check_char_descriptor[sizeof(CharDescriptor) == 8 ? 1 : -1];
+typedef char f90_check_descriptor_words[sizeof(F90ArrayDescriptor) == 27 * 4 ? 1 : -1];
+typedef char f90_check_descriptor_dim[offsetof(F90ArrayDescriptor, dim) == 24 ? 1 : -1];
+typedef char f90_check_char_descriptor[sizeof(F90CharDescriptor) == 8 ? 1 : -1];
 #endif
 #endif
 
