@@ -117,6 +117,89 @@ typedef char f90_check_char_descriptor[sizeof(F90CharDescriptor) == 8 ? 1 : -1];
 #endif
 #endif
 
+/* ---- Filling a descriptor by hand ---------------------------------------
+ * docs/descriptors.md walks through these with worked examples. They write
+ * only the words of the rank they are given, so they also serve a descriptor
+ * that the caller declared with fewer than seven dimension triples. */
+
+/* Storage units of one element (the unit its strides count): bytes for
+ * CHARACTER (elem_len bytes), byte-laid derived types (elem_len / 8) and
+ * 8- and 16-bit elements; 32-bit words for everything else. `elem_len` is
+ * in bits, in bytes for CHARACTER, as in the descriptor. */
+static inline uint32_t f90_elem_units(uint32_t type_code, uint32_t elem_len) {
+  if (type_code == F90_TYPE_CHARACTER) return elem_len;
+  if (type_code == F90_TYPE_DERIVED_BYTES) return elem_len / 8u;
+  if (type_code == F90_TYPE_DERIVED_WORDS) return elem_len / 32u;
+  return elem_len < 32u ? elem_len / 8u : elem_len / 32u;
+}
+
+/* Whether a storage unit of this element type is a byte (1) or a word (0). */
+static inline int f90_units_are_bytes(uint32_t type_code, uint32_t elem_len) {
+  return type_code == F90_TYPE_CHARACTER || type_code == F90_TYPE_DERIVED_BYTES ||
+         (type_code != F90_TYPE_DERIVED_WORDS && elem_len < 32u);
+}
+
+/* Starts a plain (neither pointer nor allocatable) descriptor of `rank`
+ * dimensions: base, element type and length (bits; bytes for CHARACTER,
+ * whose base and elem_len are then the CharDescriptor of its first element),
+ * the flags word, and the first `rank` dimension triples cleared. `present`
+ * non-zero: the storage at `base` exists (an argument, or a result the caller
+ * supplies in full, shape and strides included). Zero: a result that the
+ * library lays out and allocates (base is then ignored; see the
+ * result-descriptor contract beside F90ArrayDescriptor). Kinds are given by length: kind_sel and
+ * decl_len are left 0. */
+static inline void f90_desc_init(F90ArrayDescriptor *d, void *base, uint32_t type_code,
+                                 uint32_t elem_len, uint32_t rank, int present) {
+  uint32_t i;
+  uint32_t int_len = type_code == F90_TYPE_CHARACTER ? 8u
+                     : (type_code == F90_TYPE_DERIVED_BYTES ||
+                        type_code == F90_TYPE_DERIVED_WORDS) ? 0u : elem_len;
+  d->base = base;
+  d->elem_len = elem_len;
+  d->flags = f90_flags(rank, present != 0, F90_OBJ_PLAIN);
+  d->type_word = f90_type_word(type_code, int_len, 0, 0);
+  d->alloc_base = 0;
+  d->alloc_size = 0;
+  for (i = 0; i < rank && i < F90_MAX_RANK; ++i) {
+    d->dim[i].lower = 0;
+    d->dim[i].extent = 0;
+    d->dim[i].stride = 0;
+  }
+}
+
+/* Sets dimension i (0-based): lower bound, extent, and the step from one
+ * element to the next along it counted in ELEMENTS of the descriptor's type
+ * (negative to walk backwards, 0 to repeat one element), stored in storage
+ * units. Call after f90_desc_init. */
+static inline void f90_desc_dim(F90ArrayDescriptor *d, uint32_t i, int32_t lower, int32_t extent,
+                                int32_t elem_step) {
+  uint32_t units = f90_elem_units(d->type_word & F90_TW_TYPE_CODE_MASK, d->elem_len);
+  d->dim[i].lower = lower;
+  d->dim[i].extent = extent;
+  d->dim[i].stride = elem_step * (int32_t)units;
+}
+
+/* Lays the descriptor's dimensions out contiguously, first index fastest,
+ * lower bounds 1, from `extents` (one per dimension of its rank). */
+static inline void f90_desc_contiguous(F90ArrayDescriptor *d, const int32_t *extents) {
+  uint32_t i, rank = d->flags >> F90_FLAG_RANK_SHIFT;
+  int32_t step = 1;
+  for (i = 0; i < rank; ++i) {
+    f90_desc_dim(d, i, 1, extents[i], step);
+    step *= extents[i];
+  }
+}
+
+/* Address of the element with 0-based indices index[0 .. rank-1] (each from
+ * 0 to extent - 1, whatever the lower bounds), through the strides. */
+static inline void *f90_desc_element(const F90ArrayDescriptor *d, const int32_t *index) {
+  uint32_t i, rank = d->flags >> F90_FLAG_RANK_SHIFT;
+  uint32_t code = d->type_word & F90_TW_TYPE_CODE_MASK;
+  int32_t units = 0;
+  for (i = 0; i < rank; ++i) units += index[i] * d->dim[i].stride;
+  return (char *)d->base + (f90_units_are_bytes(code, d->elem_len) ? units : 4 * units);
+}
+
 #ifdef __cplusplus
 }
 #endif
