@@ -14,8 +14,8 @@
 
 namespace {
 
-ArrayDescriptor square(void* base, int32_t n) {
-  return {base, 64, f90_flags(2, 1, OBJ_PLAIN), f90_type_word(TYPE_REAL, 64, 0, 0),
+F90ArrayDescriptor square(void* base, int32_t n) {
+  return {base, 64, f90_flags(2, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_REAL, 64, 0, 0),
           nullptr, 0, {{1, n, 2}, {1, n, 2 * n}}};
 }
 
@@ -49,7 +49,7 @@ void BM_MATMUL_SS_result_kernel(benchmark::State& state) {
 // The driver on a separate result, or (into_a) on A's own storage.
 void BM_MATMUL_SS_result(benchmark::State& state, bool into_a) {
   Operands d(static_cast<int32_t>(state.range(0)));
-  ArrayDescriptor a = square(d.a.data(), d.n), b = square(d.b.data(), d.n),
+  F90ArrayDescriptor a = square(d.a.data(), d.n), b = square(d.b.data(), d.n),
                   c = square(into_a ? d.a.data() : d.c.data(), d.n);
   for (auto _ : state) {
     _MATMUL_SS(&c, &a, &b, nullptr);

@@ -33,17 +33,17 @@ Result any_result(FDP& in, const Elem& e, const Shape& s) {
 int32_t make_hostile(FDP& in, Result& r, bool any_kind) {
   const int pick = in.ConsumeIntegralInRange<int>(0, 31);
   const int8_t code = r.elem.code();
-  const bool intrinsic = code != TYPE_CHARACTER && code != TYPE_DERIVED_BYTES && code != TYPE_DERIVED_WORDS;
+  const bool intrinsic = code != F90_TYPE_CHARACTER && code != F90_TYPE_DERIVED_BYTES && code != F90_TYPE_DERIVED_WORDS;
   if (pick == 0 && intrinsic) {
     const uint32_t bits = r.elem.bytes() * 8;
     const uint32_t hostile[3] = {0, any_kind ? 24 : bits / 2, any_kind ? 128 : bits * 2};
     const uint32_t len = hostile[in.ConsumeIntegralInRange<int>(0, 2)];
     r.desc->type_word = (r.desc->type_word & ~F90_TW_INT_LEN_MASK) | (len << F90_TW_INT_LEN_SHIFT);
-    return ERR_UNSUPPORTED_TYPE;
+    return F90_ERR_UNSUPPORTED_TYPE;
   }
   if (pick == 1 && r.supplied && r.arr.count > 0) {
     r.desc->base = nullptr;
-    return ERR_NOT_PRESENT;
+    return F90_ERR_NOT_PRESENT;
   }
   return 0;
 }
@@ -66,7 +66,7 @@ DescExpect completed(const Result& r, int rank, const int64_t* extent, uint32_t 
     d.exact(0, 0);
     d.exact(4, 0);
   }
-  if (r.elem.code() == TYPE_CHARACTER) d.exact(1, r.elem.elem_len);
+  if (r.elem.code() == F90_TYPE_CHARACTER) d.exact(1, r.elem.elem_len);
   uint32_t flags;
   std::memcpy(&flags, &r.desc_before[8], 4);
   d.exact(2, flags | F90_FLAG_ASSOC);
@@ -145,14 +145,14 @@ int64_t element_count(int rank, const int64_t* extent) {
 
 bool ended_on_dim(const char* what, bool refused) {
   if (!refused) return false;
-  verify_untouched(what, {ERR_DIM_RANGE});
+  verify_untouched(what, {F90_ERR_DIM_RANGE});
   Arena::instance().end();
   return true;
 }
 
 bool ended_on_allocation(const char* what, Result& r, bool failing, int64_t bytes) {
   if (!failing || bytes <= 0) return false;
-  verify_allocation_failure(what, r, {ERR_ALLOC_FAILED});
+  verify_allocation_failure(what, r, {F90_ERR_ALLOC_FAILED});
   Arena::instance().end();
   return true;
 }

@@ -3,7 +3,7 @@
 
 namespace f90 {
 
-extern "C" CharDescriptor* cptofcd(CharDescriptor* slot, char* addr, uint32_t len) {
+extern "C" F90CharDescriptor* cptofcd(F90CharDescriptor* slot, char* addr, uint32_t len) {
   slot->addr = addr;
   slot->len = len;
   return slot;
@@ -31,12 +31,12 @@ void layout_result_dims(Desc result, int rank, const int64_t* extents, uint32_t 
 
 void* allocate_result(int64_t bytes) {
   void* storage = bytes > kMaxResultBytes ? nullptr : _F90ALLOC(static_cast<uint32_t>(bytes), 0);
-  if (storage == nullptr) report(ERR_ALLOC_FAILED);
+  if (storage == nullptr) report(F90_ERR_ALLOC_FAILED);
   return storage;
 }
 
 void set_character_datum(Desc result, char* addr, uint32_t len) {
-  CharDescriptor slot;
+  F90CharDescriptor slot;
   cptofcd(&slot, addr, len);
   std::memcpy(result.raw(), &slot, sizeof slot);
 }
@@ -67,19 +67,19 @@ char* attach_character_result(Desc result, int64_t bytes, AllocSizeUnit unit) {
 bool result_writable(Desc result, uint32_t bytes, bool length_from_argument) {
   bool fits;
   switch (result.type_code()) {
-    case TYPE_CHARACTER: fits = (length_from_argument && !result.assoc()) || result.elem_len() == bytes; break;
-    case TYPE_DERIVED_BYTES:
-    case TYPE_DERIVED_WORDS:
+    case F90_TYPE_CHARACTER: fits = (length_from_argument && !result.assoc()) || result.elem_len() == bytes; break;
+    case F90_TYPE_DERIVED_BYTES:
+    case F90_TYPE_DERIVED_WORDS:
       fits = (length_from_argument && !result.assoc()) || result.elem_len() == 8 * bytes;
       break;
     default: fits = bytes != 0 && result.int_len() == 8 * bytes; break;
   }
   if (!fits) {
-    report(ERR_UNSUPPORTED_TYPE);
+    report(F90_ERR_UNSUPPORTED_TYPE);
     return false;
   }
   if (result.assoc() && result.base() == nullptr && result.element_count() > 0) {
-    report(ERR_NOT_PRESENT);
+    report(F90_ERR_NOT_PRESENT);
     return false;
   }
   return true;
@@ -87,7 +87,7 @@ bool result_writable(Desc result, uint32_t bytes, bool length_from_argument) {
 
 bool character_result(Desc result) {
   if (result.is_character()) return true;
-  report(ERR_UNSUPPORTED_TYPE);
+  report(F90_ERR_UNSUPPORTED_TYPE);
   return false;
 }
 
@@ -98,7 +98,7 @@ bool complete_result(Desc result, int rank, const int64_t* extents, const Result
 
   const int64_t bytes = result_bytes(elem.bytes, rank, extents);
   if (!rules.layout_first && bytes > kMaxResultBytes) {
-    report(ERR_ALLOC_FAILED);
+    report(F90_ERR_ALLOC_FAILED);
     return false;
   }
   layout_result_dims(result, rank, extents, elem.units);

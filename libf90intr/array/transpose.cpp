@@ -734,9 +734,9 @@ struct Layout {
 Layout layout(Desc s) {
   const uint32_t int_len = s.int_len();
   switch (s.type_code()) {
-    case TYPE_CHARACTER: return {1, s.elem_len()};
-    case TYPE_DERIVED_BYTES: return {1, s.elem_len() / 8};
-    case TYPE_DERIVED_WORDS: return {4, s.elem_len() / 32};
+    case F90_TYPE_CHARACTER: return {1, s.elem_len()};
+    case F90_TYPE_DERIVED_BYTES: return {1, s.elem_len() / 8};
+    case F90_TYPE_DERIVED_WORDS: return {4, s.elem_len() / 32};
     default: break;
   }
   if (int_len == 8 || int_len == 16) return {1, int_len / 8};
@@ -756,7 +756,7 @@ bool complete(Desc r, const Layout& l, bool character, int64_t m, int64_t n) {
 
 }  // namespace
 
-void transpose(ArrayDescriptor* result, ArrayDescriptor* source) {
+void transpose(F90ArrayDescriptor* result, F90ArrayDescriptor* source) {
   if (!f90::inputs_readable(source)) return;
   const Desc s(source), r(result);
   const Layout l = layout(s);

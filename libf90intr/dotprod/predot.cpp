@@ -6,11 +6,11 @@
 #include "dotprod/dot.h"
 #include "f90/dotprod.h"
 
-F90_API void predot(const ArrayDescriptor* a, const ArrayDescriptor* b, int32_t* count,
+F90_API void predot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b, int32_t* count,
                     const void** a_first, int32_t* a_step, const void** b_first,
                     int32_t* b_step) F90_SYMBOL(_PREDOT);
 
-void predot(const ArrayDescriptor* a, const ArrayDescriptor* b, int32_t* count,
+void predot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b, int32_t* count,
             const void** a_first, int32_t* a_step, const void** b_first, int32_t* b_step) {
   const f90::dot::Operands o = f90::dot::predot(a, b);
   *count = o.n;

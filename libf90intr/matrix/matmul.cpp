@@ -14,8 +14,8 @@ namespace f90::matrix {
 namespace {
 
 // 0, 1 or 2 for a 4-, 2- or 1-byte default-length integer or logical.
-int size_index(const ArrayDescriptor* d) {
-  const uint32_t bits = Desc(const_cast<ArrayDescriptor*>(d)).int_len();
+int size_index(const F90ArrayDescriptor* d) {
+  const uint32_t bits = Desc(const_cast<F90ArrayDescriptor*>(d)).int_len();
   return bits == 32 ? 0 : bits == 16 ? 1 : 2;
 }
 
@@ -42,7 +42,7 @@ struct Roles {
   const int32_t *cs1, *cs2;
   uint32_t c_part;
 
-  Roles(const MatmulContext& t, bool transposed, uint32_t a_part, uint32_t b_part,
+  Roles(const F90MatmulContext& t, bool transposed, uint32_t a_part, uint32_t b_part,
         uint32_t c_part_)
       : k(&t.k), c(t.c_base), c_part(c_part_) {
     if (!transposed) {
@@ -68,7 +68,7 @@ struct Roles {
   }
 };
 
-void same_kind(const Plan& p, MatmulContext& t) {
+void same_kind(const Plan& p, F90MatmulContext& t) {
   if (t.b_rank == 1) {
     p.gemv(&t.a_ext1, &t.a_ext2, t.a_base, &t.a_stride1, &t.a_stride2, t.b_base, &t.b_stride1,
            t.c_base, &t.c_stride1);
@@ -93,11 +93,11 @@ void four_calls(F90GemmKernel* gemm, F90Gemm2Kernel* gemm2, const Roles& r, Part
 }
 
 // Bytes of one element of an operand or of the result.
-uint32_t operand_bytes(uint8_t fixed, const ArrayDescriptor* d) {
+uint32_t operand_bytes(uint8_t fixed, const F90ArrayDescriptor* d) {
   static constexpr uint32_t kBytes[3] = {4, 2, 1};
   return fixed != kByLength ? fixed : kBytes[size_index(d)];
 }
-uint32_t result_bytes(const Plan& p, const ArrayDescriptor* a, const ArrayDescriptor* b) {
+uint32_t result_bytes(const Plan& p, const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   if (p.elements.c != kByLength) return p.elements.c;
   const uint32_t x = operand_bytes(p.elements.a, a), y = operand_bytes(p.elements.b, b);
   return x > y ? x : y;
@@ -125,11 +125,11 @@ bool meet(const Span& x, const Span& y) { return x.lo < y.hi && y.lo < x.hi; }
 //
 // Points the context at the temporary and keeps the result's words in
 // *saved; null (after 1205) when the temporary cannot be had.
-void* detour(MatmulContext& t, uint32_t bytes, MatmulContext& saved) {
+void* detour(F90MatmulContext& t, uint32_t bytes, F90MatmulContext& saved) {
   const int64_t n = int64_t{t.c_ext1} * t.c_ext2;
   void* temp = n * bytes > kMaxResultBytes ? nullptr : std::calloc(static_cast<size_t>(n), bytes);
   if (temp == nullptr) {
-    report(ERR_ALLOC_FAILED);
+    report(F90_ERR_ALLOC_FAILED);
     return nullptr;
   }
   saved = t;
@@ -138,7 +138,7 @@ void* detour(MatmulContext& t, uint32_t bytes, MatmulContext& saved) {
   t.c_stride2 = t.c_rank == 1 ? 1 : t.c_ext1;
   return temp;
 }
-void copy_back(const MatmulContext& saved, void* temp, uint32_t bytes) {
+void copy_back(const F90MatmulContext& saved, void* temp, uint32_t bytes) {
   const char* from = static_cast<const char*>(temp);
   for (int32_t j = 0; j < saved.c_ext2; ++j)
     for (int32_t i = 0; i < saved.c_ext1; ++i, from += bytes) {
@@ -150,7 +150,7 @@ void copy_back(const MatmulContext& saved, void* temp, uint32_t bytes) {
 }
 
 // The kernel calls of a plan on a complete context.
-void compute(const Plan& p, MatmulContext& t, const ArrayDescriptor* a, const ArrayDescriptor* b) {
+void compute(const Plan& p, F90MatmulContext& t, const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   if (p.strategy == Strategy::same_kind) return same_kind(p, t);
 
   // The kernel, and whether it takes B first.
@@ -176,7 +176,7 @@ void compute(const Plan& p, MatmulContext& t, const ArrayDescriptor* a, const Ar
       break;
     case Strategy::four:
       if (p.c_part == 16)
-        four_calls(kernel, p.gemm2, r, DoubleDouble{-1.0, 0.0}, DoubleDouble{1.0, 0.0});
+        four_calls(kernel, p.gemm2, r, F90DoubleDouble{-1.0, 0.0}, F90DoubleDouble{1.0, 0.0});
       else
         four_calls(kernel, p.gemm2, r, -1.0, 1.0);
       break;
@@ -187,18 +187,18 @@ void compute(const Plan& p, MatmulContext& t, const ArrayDescriptor* a, const Ar
 
 }  // namespace
 
-void run_matmul(const Plan& p, ArrayDescriptor* result, const ArrayDescriptor* a,
-                const ArrayDescriptor* b, const int32_t* flags) {
+void run_matmul(const Plan& p, F90ArrayDescriptor* result, const F90ArrayDescriptor* a,
+                const F90ArrayDescriptor* b, const int32_t* flags) {
   if (!inputs_readable(a, b)) return;
   const uint32_t c_bytes = result_bytes(p, a, b);
   if (!result_writable(Desc(result), c_bytes)) return;
   const bool supplied = Desc(result).assoc();
 
-  MatmulContext t;
+  F90MatmulContext t;
   if (_premult(result, a, b, &t, flags != nullptr ? *flags : 0) != 0) return;
 
   void* temp = nullptr;
-  MatmulContext saved;
+  F90MatmulContext saved;
   if (supplied) {
     const Span c = span(t.c_base, t.c_ext1, t.c_ext2, t.c_stride1, t.c_stride2, c_bytes);
     const Span sa = span(t.a_base, t.a_ext1, t.a_ext2, t.a_stride1, t.a_stride2,

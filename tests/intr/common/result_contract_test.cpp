@@ -24,7 +24,7 @@
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 using f90test::Descriptor;
 using f90test::ElemType;
 using f90test::Runtime;
@@ -134,7 +134,7 @@ TEST_F(ResultContract, OtherElementLengthsAreReportedAndUntouched) {
       Descriptor r = f90test::unallocated_result(type, rank);
       const Descriptor before = r;
       f.call(r.get());
-      EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_UNSUPPORTED_TYPE});
+      EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_UNSUPPORTED_TYPE});
       EXPECT_EQ(Runtime::allocation_calls(), 0);
       EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof(AD)), 0) << "descriptor written";
 
@@ -144,7 +144,7 @@ TEST_F(ResultContract, OtherElementLengthsAreReportedAndUntouched) {
       const std::vector<unsigned char> storage = given.storage();
       const Descriptor given_before = given.descriptor();
       f.call(given.desc());
-      EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_UNSUPPORTED_TYPE});
+      EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_UNSUPPORTED_TYPE});
       EXPECT_TRUE(given.storage() == storage) << "storage written";
       EXPECT_EQ(std::memcmp(given.desc(), given_before.get(), sizeof(AD)), 0);
     }
@@ -160,7 +160,7 @@ TEST_F(ResultContract, SuppliedResultWithoutStorageIsReported) {
     r->base = nullptr;
     const Descriptor before = r;
     f.call(r.get());
-    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_NOT_PRESENT});
+    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_NOT_PRESENT});
     EXPECT_EQ(Runtime::allocation_calls(), 0);
     EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof(AD)), 0);
   }
@@ -185,7 +185,7 @@ TEST_F(ResultContract, CharacterResultsMustBeCharacter) {
     const Descriptor before = r;
     _REPEAT(r.get(), text, 2, &three);
     _TRIM(r.get(), text, 4);
-    EXPECT_EQ(Runtime::numbers(), (std::vector<int32_t>{ERR_UNSUPPORTED_TYPE, ERR_UNSUPPORTED_TYPE}));
+    EXPECT_EQ(Runtime::numbers(), (std::vector<int32_t>{F90_ERR_UNSUPPORTED_TYPE, F90_ERR_UNSUPPORTED_TYPE}));
     EXPECT_EQ(Runtime::allocation_calls(), 0);
     EXPECT_EQ(std::memcmp(r.get(), before.get(), sizeof(AD)), 0);
   }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 using f90test::ElemType;
 using f90test::TestArray;
 using Driver = void (*)(AD*, const AD*, const AD*, const int32_t*);
@@ -30,14 +30,14 @@ void fill(TestArray& x) {
     const double re = static_cast<double>(k % 7 - 3), im = static_cast<double>(k % 5 - 2);
     char* p = x.at_linear(k);
     switch (t.code()) {
-      case TYPE_INTEGER: {
+      case F90_TYPE_INTEGER: {
         const int32_t v = k % 7 - 3;
         std::memcpy(p, &v, t.bytes());  // little-endian: the low bytes
         break;
       }
-      case TYPE_REAL:
+      case F90_TYPE_REAL:
         if (t.bytes() == 16) {
-          const morvex::DoubleDouble v{re, 0.0};
+          const morvex::F90DoubleDouble v{re, 0.0};
           std::memcpy(p, &v, 16);
         } else {
           std::memcpy(p, &re, 8);
