@@ -22,6 +22,7 @@
 // these operands make far larger than the bound.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "oracle.h"
@@ -30,32 +31,7 @@ namespace {
 
 using namespace r16test;
 
-using BinOp = DD* (*)(DD*, DD, DD);
-
 const Q kU = q2(-53);
-
-// Entry points of the arithmetic, for the tables.
-enum class Op { kAdd, kSub, kMul, kDiv };
-
-DD apply(Op op, DD a, DD b) {
-  switch (op) {
-    case Op::kAdd: return call(_morvex_qadd, a, b);
-    case Op::kSub: return call(_morvex_qsub, a, b);
-    case Op::kMul: return call(_morvex_qmul, a, b);
-    case Op::kDiv: return call(_morvex_qdiv, a, b);
-  }
-  return {};
-}
-
-const char* name(Op op) {
-  switch (op) {
-    case Op::kAdd: return " + ";
-    case Op::kSub: return " - ";
-    case Op::kMul: return " * ";
-    case Op::kDiv: return " / ";
-  }
-  return "?";
-}
 
 // Every entry whose operands here are small integers (or an integer and
 // an INTEGER*8 or REAL*8), with the exact value it must return.
@@ -193,36 +169,42 @@ struct Worst {
   }
 };
 
+// The four operations with their exact values and bounds.
+struct Operation {
+  const char* sign;
+  DD* (*f)(DD*, DD, DD);
+  Q (*exact)(Q, Q);
+  Q (*bound)(DD, DD);
+};
+
+const Operation kOperations[] = {
+    {"+", _morvex_qadd, [](Q a, Q b) { return a + b; }, add_bound},
+    {"-", _morvex_qsub, [](Q a, Q b) { return a - b; }, add_bound},
+    {"*", _morvex_qmul, [](Q a, Q b) { return a * b; }, mul_bound},
+    {"/", _morvex_qdiv, [](Q a, Q b) { return a / b; }, div_bound},
+};
+
 TEST(Real16Unnormalised, WithinTheBoundOfTheExactValue) {
   Rng rng(0x5eed0052);
-  Worst worst[4];
-  const Op ops[] = {Op::kAdd, Op::kSub, Op::kMul, Op::kDiv};
+  Worst worst[std::size(kOperations)];
   for (int i = 0; i < 200000; ++i) {
     const DD a = unnormalised(rng, -300, 300);
     // Operands of nearby size as often as of any size.
     const int e = std::ilogb(a.hi == 0 ? a.lo : a.hi);
     const DD b = rng.coin() ? unnormalised(rng, -300, 300) : unnormalised(rng, e - 3, e + 3);
-    const Q A = q(a), B = q(b);
-    for (const Op op : ops) {
-      if (op == Op::kDiv && (b.hi == 0 || B == 0)) continue;  // see ZeroLeadingDivisor
-      const DD r = apply(op, a, b);
-      Q exact, bound;
-      switch (op) {
-        case Op::kAdd: exact = A + B, bound = add_bound(a, b); break;
-        case Op::kSub: exact = A - B, bound = add_bound(a, b); break;
-        case Op::kMul: exact = A * B, bound = mul_bound(a, b); break;
-        case Op::kDiv: exact = A / B, bound = div_bound(a, b); break;
-      }
-      const std::string at = show(a) + name(op) + show(b) + " = " + show(r);
-      worst[static_cast<int>(op)].note(error_ratio(r, exact, bound), at);
+    for (size_t k = 0; k < std::size(kOperations); ++k) {
+      const Operation& op = kOperations[k];
+      if (op.f == _morvex_qdiv && (b.hi == 0 || q(b) == 0)) continue;  // see ZeroLeadingDivisor
+      const DD r = call(op.f, a, b);
+      const std::string at = show(a) + " " + op.sign + " " + show(b) + " = " + show(r);
+      worst[k].note(error_ratio(r, op.exact(q(a), q(b)), op.bound(a, b)), at);
       ASSERT_TRUE(within_a_unit(r)) << at;
     }
   }
-  for (const Op op : ops) {
-    const Worst& w = worst[static_cast<int>(op)];
-    std::printf("[ bound ] %s largest error %.3g of the bound at %s\n", name(op), w.ratio,
-                w.where.c_str());
-    EXPECT_LE(w.ratio, 1.0) << name(op) << "at " << w.where;
+  for (size_t k = 0; k < std::size(kOperations); ++k) {
+    std::printf("[ bound ] %s largest error %.3g of the bound at %s\n", kOperations[k].sign,
+                worst[k].ratio, worst[k].where.c_str());
+    EXPECT_LE(worst[k].ratio, 1.0) << kOperations[k].sign << " at " << worst[k].where;
   }
 }
 
