@@ -294,15 +294,19 @@ _TRIG_D, _TRIG_F = "298156835.16176", "6746518528"
 _REDUCED = ("a finite argument of magnitude 2^63 or more is first reduced exactly modulo the "
             "x87's 2*pi (as the x87 instruction itself does below 2^63)")
 _SMALL_INT = "out of range or NaN gives 0x80000000"
+_ROUNDED_INT = "NaN gives 0; out of range gives 0x80000000"
+_LOG = "+-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf"
+_LOGL = "+-0 gives (-Inf, +0); x < 0 and NaN give (NaN, +0); +Inf gives (+Inf, +0)"
+_ARC = "|x| > 1 and NaN give NaN"
 _INT8 = ("NaN and values at or above 2^63 give 0x7fffffffffffffff, values at or below -2^63 "
          "0x8000000000000000")
 SPECIAL = {
     "dexp": "x above 709.782712893384, or NaN, gives +Inf; below -708.396418532264, +0.0",
     "exp": "x above 88.72283172607422, or NaN, gives +Inf; below -87.96910095214844, +0.0",
-    "dlog": "+-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf",
-    "dlog10": "+-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf",
-    "I_alog": "+-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf",
-    "I_alog10": "+-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf",
+    "dlog": _LOG,
+    "dlog10": _LOG,
+    "I_alog": _LOG,
+    "I_alog10": _LOG,
     "dsin": f"a reduced argument beyond {_TRIG_D}, infinities and NaN give +0.0; -0.0 gives +0.0",
     "dcos": f"a reduced argument beyond {_TRIG_D}, infinities and NaN give +0.0",
     "dsind": f"x * pi/180 beyond {_TRIG_D}, infinities and NaN give +0.0",
@@ -318,14 +322,14 @@ SPECIAL = {
     "dcot": "1/tan x: +-0.0 gives +Inf, and so does |x| beyond TAN's limit 149078417.58088",
     "cot": "1/tan x by the x87 partial tangent: +-0.0 gives +-Inf; " + _REDUCED
            + "; infinities and NaN give NaN",
-    "dasin": "|x| > 1 and NaN give NaN; -0.0 gives +0.0",
-    "dacos": "|x| > 1 and NaN give NaN",
-    "dasind": "|x| > 1 and NaN give NaN",
-    "dacosd": "|x| > 1 and NaN give NaN",
-    "asin": "|x| > 1 and NaN give NaN; -0.0 gives +0.0",
-    "acos": "|x| > 1 and NaN give NaN",
-    "asind": "|x| > 1 and NaN give NaN",
-    "acosd": "|x| > 1 and NaN give NaN",
+    "dasin": _ARC + "; -0.0 gives +0.0",
+    "dacos": _ARC,
+    "dasind": _ARC,
+    "dacosd": _ARC,
+    "asin": _ARC + "; -0.0 gives +0.0",
+    "acos": _ARC,
+    "asind": _ARC,
+    "acosd": _ARC,
     "datan": "+-Inf gives +-pi/2; -0.0 gives -0.0; NaN gives NaN",
     "atan": "+-Inf gives +-pi/2; -0.0 gives -0.0; NaN gives NaN",
     "datan2": "x = +-0 or NaN: pi/2 for y > 0, -pi/2 for y < 0, +0.0 otherwise; "
@@ -346,10 +350,10 @@ SPECIAL = {
     "iidnnt": "the low 16 bits of the INTEGER*4 result, sign-extended",
     "inint": "the low 16 bits of the INTEGER*4 result, sign-extended",
     "kidnnt": _INT8, "knint": _INT8, "cvtdll": _INT8, "cvtfll": _INT8,
-    "idfloor": "NaN gives 0; out of range gives 0x80000000",
-    "idceil": "NaN gives 0; out of range gives 0x80000000",
-    "ifloor": "NaN gives 0; out of range gives 0x80000000",
-    "iceil": "NaN gives 0; out of range gives 0x80000000",
+    "idfloor": _ROUNDED_INT,
+    "idceil": _ROUNDED_INT,
+    "ifloor": _ROUNDED_INT,
+    "iceil": _ROUNDED_INT,
     "f90floor": "zeros and NaN give +0.0", "f90ceil": "zeros and NaN give +0.0; -0.5 gives -0.0",
     "f90floorf": "zeros and NaN give +0.0", "f90ceilf": "zeros and NaN give +0.0; -0.5 gives -0.0",
     "dint": "|x| < 1 gives +0.0", "aint": "|x| < 1 gives +0.0",
@@ -379,12 +383,12 @@ SPECIAL = {
     "cdlog": "(0, 0) gives a real part of -Inf", "clog": "(0, 0) gives a real part of -Inf",
     "expl": "NaN gives NaN; |x| >= 1.4885e9 (infinities included) gives (+Inf, +0) for x > 0, "
             "(+0, +0) for x < 0",
-    "logl": "+-0 gives (-Inf, +0); x < 0 and NaN give (NaN, +0); +Inf gives (+Inf, +0)",
-    "log10l": "+-0 gives (-Inf, +0); x < 0 and NaN give (NaN, +0); +Inf gives (+Inf, +0)",
+    "logl": _LOGL,
+    "log10l": _LOGL,
     "sqrtl": "x < 0 gives (NaN, +0); +-0 and NaN give (+0, +0); +Inf gives (+Inf, +0)",
     "sinl": "infinities and NaN give (NaN, +0)", "cosl": "infinities and NaN give (NaN, +0)",
     "tanl": "infinities and NaN give NaN", "cotl": "0 gives (+Inf, +0); infinities and NaN give NaN",
-    "asinl": "|x| > 1 and NaN give NaN", "acosl": "|x| > 1 and NaN give NaN",
+    "asinl": _ARC, "acosl": _ARC,
     "atanl": "+-Inf gives +-pi/2; NaN gives NaN",
     "atan2l": "x = 0: (0, 0) when y = 0 too, else pi/2 with y's sign; infinite arguments give "
               "the angle's limit; NaN gives NaN",
