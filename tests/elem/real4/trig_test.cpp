@@ -145,6 +145,18 @@ TEST_F(Real4Trig, OneArgument) {
   for (const auto& c : cases) expect_cw_kept([&] { check(c); });
 }
 
+// TANH's limit belongs to the formula: the register holds a value just below
+// 1 there (a REAL*4 store rounds it to 1), and 1 exactly only beyond it.
+TEST_F(Real4Trig, TanhLimitBelongsToTheFormula) {
+  for (const float sign : {1.0f, -1.0f}) {
+    const long double at = _morvex_tanh(sign * from_bits(0x41102cb8));
+    const long double beyond = _morvex_tanh(sign * from_bits(0x41102cb9));
+    EXPECT_LT(sign * at, 1.0L);
+    EXPECT_GT(sign * at, 1.0L - 0x1p-24L);
+    EXPECT_EQ(beyond, sign * 1.0L);
+  }
+}
+
 TEST_F(Real4Trig, Atan2Quadrants) {
   const std::vector<Case2> cases = {
       {"atan2", _morvex_atan2, 1.0f, 1.0f, from_bits(0x3f490fdb), 1},
