@@ -75,8 +75,11 @@
 
 #include "prodsum/kinds.h"
 #include "prodsum/presum.h"
+#include "prodsum/run.h"
+#include "common/lines.h"
 #include "common/mask.h"
 #include "common/walk.h"
+#include "common/wrap_lanes.h"
 #include "sse2_exact.h"
 
 namespace f90::prodsum {
@@ -520,6 +523,99 @@ void accumulate(const DimGeometry& g) {
   if (sse2 != nullptr) mode.end(false);  // every block already judged
 }
 
+// Lines of a block of the wrap-around kinds: kTuning.block_bytes of column
+// accumulators, at most 4096 (16 KiB of INTEGER*4 partial results on the
+// stack, 32 KiB of INTEGER*8).
+template <class K>
+inline constexpr int32_t kWrapBlock = std::min<int32_t>(wrap::kTuning.block_bytes / K::kBytes, 4096);
+
+// One block of nb <= kWrapBlock<K> neighbouring lines of a wrap-around kind
+// (origins o: source, MASK, result): each line's terms into a column
+// accumulator, row by row (in the lanes, in accumulators of the element's
+// own width, when `lanes` is given), then each accumulator into its result
+// element, rs bytes apart.
+template <class K, class M>
+void wrap_block(const Blocks& b, const std::array<char*, 3>& o, int32_t nb,
+                const wrap::Lanes* lanes) {
+  using Work = typename K::Work;
+  const int across = b.across;
+  const int64_t ss = b.lines.src.stride[across], ms = b.lines.mask.stride[across],
+                rs = b.lines.res.stride[across];
+  Work acc[kWrapBlock<K>];
+  if (lanes != nullptr) {
+    constexpr int w = wrap::width_index(K::kBytes);
+    char lane_acc[kWrapBlock<K> * K::kBytes];
+    Work id;
+    K::identity(id);
+    for (int32_t j = 0; j < nb; ++j) std::memcpy(lane_acc + j * K::kBytes, &id, K::kBytes);
+    if constexpr (K::kOp == Op::sum)
+      lanes->sum_rows[w](lane_acc, o[0], b.src_step, b.n, nb);
+    else if constexpr (w < 3)
+      lanes->product_rows[w](lane_acc, o[0], b.src_step, b.n, nb);
+    for (int32_t j = 0; j < nb; ++j) acc[j] = K::read(lane_acc + j * K::kBytes);
+  } else {
+    for (int32_t j = 0; j < nb; ++j) K::identity(acc[j]);
+    const char* row = o[0];
+    const char* mask_row = o[1];
+    for (int32_t k = 0; k < b.n; ++k, row += b.src_step, mask_row += b.mask_step) {
+      const char* q = row;
+      const char* qm = mask_row;
+      for (int32_t j = 0; j < nb; ++j, q += ss, qm += ms)
+        if (M::truth(qm)) K::term(acc[j], q);
+    }
+  }
+  char* out = o[2];
+  for (int32_t j = 0; j < nb; ++j, out += rs) {
+    Work v = K::read(out);
+    v = K::combine(v, acc[j]);
+    K::write(v, out);
+  }
+}
+
+// The wrap-around kinds (INTEGER) along DIM, through the lines engine of
+// common/lines.h: each line's terms are combined on their own (run(), in
+// the lanes where they serve) and the line's value then goes into its result
+// element (read, combine, write), line after line; neighbouring lines whose
+// elements lie next to each other go a block at a time (wrap_block).
+// Wrapping sums and products do not depend on the order or grouping of
+// their terms, so every result element gets the bits of the term-by-term
+// walk, also when lines share a result element (stride 0; a block's lines
+// must not share one, so those go line by line).
+template <class K, class M>
+void accumulate_wrap(const DimGeometry& g, int rank) {
+  Lines l;
+  l.rank = rank < 1 ? 1 : rank;
+  l.src.base = g.src_base;
+  l.mask.base = const_cast<char*>(g.mask_base);
+  l.res.base = g.res_base;
+  for (int k = 0; k < F90_MAX_RANK; ++k) {
+    l.extent[k] = g.extent[k];
+    l.src.stride[k] = g.src[k];
+    l.mask.stride[k] = g.mask[k];
+    l.res.stride[k] = k == 0 ? 0 : g.res[k - 1];
+  }
+  const int32_t n = g.extent[0];
+  const ptrdiff_t ps = static_cast<ptrdiff_t>(g.src[0]), ms = static_cast<ptrdiff_t>(g.mask[0]);
+  auto blocks = [&](Blocks& b) {
+    if (b.lines.res.stride[b.across] == 0) return false;
+    const wrap::Lanes* lanes =
+        lanes_serve<K>() && std::is_same_v<M, NoMask> && b.lines.src.stride[b.across] == K::kBytes
+            ? wrap::wrap_lanes()
+            : nullptr;
+    std::array<WalkArray*, 3> arrays{&b.lines.src, &b.lines.mask, &b.lines.res};
+    walk_blocks(b.lines.rank, b.across, b.lines.extent, arrays, kWrapBlock<K>,
+                [&](const std::array<char*, 3>& o, int64_t count) {
+                  wrap_block<K, M>(b, o, static_cast<int32_t>(count), lanes);
+                });
+    return true;
+  };
+  reduce_lines(l, 0, blocks, [&](const std::array<char*, 3>& o) {
+    typename K::Work v = K::read(o[2]);
+    run<K, M>(v, o[0], ps, o[1], ms, n);
+    K::write(v, o[2]);
+  });
+}
+
 template <class K>
 void reduce_along_dim(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
                       ArrayDescriptor* mask) {
@@ -541,9 +637,16 @@ void reduce_along_dim(ArrayDescriptor* result, ArrayDescriptor* source, const in
   if (g.src_base == nullptr) g.extent[0] = 0;
 
   fill_identity<K>(g);
+  auto accumulate_any = [&](auto m) {
+    using M = decltype(m);
+    if constexpr (requires { K::kWraps; })
+      accumulate_wrap<K, M>(g, n);
+    else
+      accumulate<K, M>(g);
+  };
   if (s.mask_present == 0) {
     g.mask_base = g.src_base;  // never read
-    return accumulate<K, NoMask>(g);
+    return accumulate_any(NoMask{});
   }
 
   const Desc md(mask);
@@ -555,7 +658,7 @@ void reduce_along_dim(ArrayDescriptor* result, ArrayDescriptor* source, const in
   auto masked = [&](auto word, int64_t unit, const char* base) {
     g.mask_base = base;
     for (int k = 0; k < F90_MAX_RANK; ++k) g.mask[k] = k < n ? int64_t{s.mask_stride[k]} * unit : 0;
-    accumulate<K, decltype(word)>(g);
+    accumulate_any(word);
   };
   by_mask_bytes(s, masked);
 }
