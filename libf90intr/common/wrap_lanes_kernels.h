@@ -78,6 +78,25 @@ template <Fold F, class T>
   return a + b;
 }
 
+// The lanes of a folded into one value: the upper half folded onto the
+// lower down to 16 bytes (narrower vectors could be given MMX registers on
+// i386), then lane by lane.
+template <Fold F, class U, int W>
+[[gnu::always_inline]] inline Wide<U> fold_lanes(typename VecOf<U, W>::type a) {
+  if constexpr (W > 16) {
+    using H = typename VecOf<U, W / 2>::type;
+    H lo, hi;
+    std::memcpy(&lo, &a, W / 2);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&a) + W / 2, W / 2);
+    return fold_lanes<F, U, W / 2>(merge<F>(lo, hi));
+  } else {
+    Wide<U> s = a[0];
+#pragma GCC unroll 16
+    for (int k = 1; k < W / static_cast<int>(sizeof(U)); ++k) s = merge<F>(s, Wide<U>{a[k]});
+    return s;
+  }
+}
+
 // Fold F over x[0..n) (and y[0..n)), modulo 2^(8 * sizeof(U)).
 template <Fold F, class U, int W>
 [[gnu::always_inline]] inline uint64_t fold_run(const char* x, const char* y, int32_t n) {
@@ -99,10 +118,7 @@ template <Fold F, class U, int W>
     a3 = step<F>(a3, load<V>(at(x, i + 3 * L)), second(i + 3 * L));
   }
   for (; i + L <= n; i += L) a0 = step<F>(a0, load<V>(at(x, i)), second(i));
-  const V a = merge<F>(merge<F>(a0, a1), merge<F>(a2, a3));
-  Wide<U> s = id;
-#pragma GCC unroll 64
-  for (int32_t k = 0; k < L; ++k) s = merge<F>(s, Wide<U>{a[k]});
+  Wide<U> s = fold_lanes<F, U, W>(merge<F>(merge<F>(a0, a1), merge<F>(a2, a3)));
   for (; i < n; ++i) {
     U u, v = 0;
     std::memcpy(&u, at(x, i), sizeof u);
