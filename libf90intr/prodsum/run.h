@@ -65,6 +65,16 @@ inline void run(typename K::Work& acc, const char* p, ptrdiff_t ps, const char* 
                     K::unmasked(w, q, s, c);
                   }) {
       K::unmasked(a, p, ps, n);
+    } else if constexpr (requires { K::kWraps; }) {
+      // Wrapping terms: a false MASK element turns its term into the
+      // identity, without a branch on each element's truth.
+      using Work = typename K::Work;
+      Work id;
+      K::identity(id);
+      for (; n > 0; --n, p += ps, m += ms) {
+        const Work keep = Work{0} - static_cast<Work>(M::truth(m));
+        a = K::combine(a, (K::read(p) & keep) | (id & ~keep));
+      }
     } else {
       for (; n > 0; --n, p += ps, m += ms)
         if (M::truth(m)) K::term(a, p);
