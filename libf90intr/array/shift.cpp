@@ -6,7 +6,7 @@
 
 namespace f90 {
 
-bool shift_setup(Desc result, Desc array, Desc shift, const ArrayDescriptor* boundary,
+bool shift_setup(Desc result, Desc array, Desc shift, const F90ArrayDescriptor* boundary,
                  const int32_t* dim, uint32_t shift_bits, ShiftSetup& out) {
   if (!inputs_readable(array.raw(), shift.raw(), boundary)) return false;
   out.rank = array.rank();
@@ -29,14 +29,14 @@ bool shift_setup(Desc result, Desc array, Desc shift, const ArrayDescriptor* bou
   if (rank == 0 || any_extent_empty(array, rank) || any_extent_empty(result, rank)) return false;
   if (shift.rank() >= 2 && any_extent_empty(shift, rank - 1)) return false;
   if (boundary != nullptr) {
-    const Desc b(const_cast<ArrayDescriptor*>(boundary));
+    const Desc b(const_cast<F90ArrayDescriptor*>(boundary));
     if (b.rank() >= 2 && any_extent_empty(b, rank - 1)) return false;
   }
 
   out.dim = 0;
   if (dim != nullptr) {
     if (*dim < 1 || *dim > rank) {
-      report(ERR_DIM_RANGE);
+      report(F90_ERR_DIM_RANGE);
       return false;
     }
     out.dim = *dim - 1;

@@ -132,7 +132,7 @@ TEST(WrapLanes, RowsIntoColumnAccumulators) {
 // included, against the naive model: the lines (DIM 1), the blocks (DIM 2
 // and 3: with 5000 lines, more than one block of accumulators), masked and
 // not.
-using DimEntry = void (*)(ArrayDescriptor*, ArrayDescriptor*, const int32_t*, ArrayDescriptor*);
+using DimEntry = void (*)(F90ArrayDescriptor*, F90ArrayDescriptor*, const int32_t*, F90ArrayDescriptor*);
 struct DimRow {
   const char* name;
   DimEntry fn;
