@@ -428,23 +428,15 @@ void reduce_blocks(const A& a, Blocks& b) {
     if (reduce_blocks_lanes(a, b)) return;
   }
   constexpr int32_t kBlock = 256;
-  const int across = b.across;
-  const int64_t ss = b.lines.src.stride[across], ms = b.lines.mask.stride[across],
-                rs = b.lines.res.stride[across];
+  const int64_t rs = b.lines.res.stride[b.across];
   std::array<WalkArray*, 3> arrays{&b.lines.src, &b.lines.mask, &b.lines.res};
-  walk_blocks(b.lines.rank, across, b.lines.extent, arrays, kBlock,
+  walk_blocks(b.lines.rank, b.across, b.lines.extent, arrays, kBlock,
               [&](const std::array<char*, 3>& o, int64_t count) {
                 typename A::State st[kBlock];
                 const int32_t nb = static_cast<int32_t>(count);
                 for (int32_t j = 0; j < nb; ++j) a.begin(st[j]);
-                const char* ps = o[0];
-                const char* pm = o[1];
-                for (int32_t k = 0; k < b.n; ++k, ps += b.src_step, pm += b.mask_step) {
-                  const char* q = ps;
-                  const char* qm = pm;
-                  for (int32_t j = 0; j < nb; ++j, q += ss, qm += ms)
-                    if (M::truth(qm)) a.step(st[j], q, k);
-                }
+                block_rows<M>(b, o, nb,
+                              [&](int32_t j, const char* p, int32_t k) { a.step(st[j], p, k); });
                 char* out = o[2];
                 for (int32_t j = 0; j < nb; ++j, out += rs) a.finish(st[j], out);
               });

@@ -75,6 +75,23 @@ struct Blocks {
 // walked across.
 bool block_lines(int d, const Lines& lines, Blocks& b);
 
+// The element loop of one block of nb neighbouring lines, origins o (source,
+// MASK, result): row by row along DIM, and across the block inside each
+// row, f(j, p, k) for the element p at DIM index k of line j when its MASK
+// element is true (M::truth; NoMask: every element).
+template <class M, class F>
+inline void block_rows(const Blocks& b, const std::array<char*, 3>& o, int32_t nb, F&& f) {
+  const int64_t ss = b.lines.src.stride[b.across], ms = b.lines.mask.stride[b.across];
+  const char* row = o[0];
+  const char* mask_row = o[1];
+  for (int32_t k = 0; k < b.n; ++k, row += b.src_step, mask_row += b.mask_step) {
+    const char* q = row;
+    const char* qm = mask_row;
+    for (int32_t j = 0; j < nb; ++j, q += ss, qm += ms)
+      if (M::truth(qm)) f(j, q, k);
+  }
+}
+
 // The engine. With a block layout, blocks(Blocks&) first: it returns false
 // when it cannot serve (then the lines are walked one by one). Otherwise
 // line(origins) for every line along d, origins the std::array<char*, 3> of

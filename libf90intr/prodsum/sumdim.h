@@ -560,9 +560,7 @@ template <class K, class M>
 void wrap_block(const Blocks& b, const std::array<char*, 3>& o, int32_t nb,
                 const wrap::Lanes* lanes, bool fresh) {
   using Work = typename K::Work;
-  const int across = b.across;
-  const int64_t ss = b.lines.src.stride[across], ms = b.lines.mask.stride[across],
-                rs = b.lines.res.stride[across];
+  const int64_t rs = b.lines.res.stride[b.across];
   Work acc[kWrapBlock<K>];
   if (lanes != nullptr) {
     constexpr int w = wrap::width_index(K::kBytes);
@@ -577,14 +575,7 @@ void wrap_block(const Blocks& b, const std::array<char*, 3>& o, int32_t nb,
     for (int32_t j = 0; j < nb; ++j) acc[j] = K::read(lane_acc + j * K::kBytes);
   } else {
     for (int32_t j = 0; j < nb; ++j) K::identity(acc[j]);
-    const char* row = o[0];
-    const char* mask_row = o[1];
-    for (int32_t k = 0; k < b.n; ++k, row += b.src_step, mask_row += b.mask_step) {
-      const char* q = row;
-      const char* qm = mask_row;
-      for (int32_t j = 0; j < nb; ++j, q += ss, qm += ms)
-        if (M::truth(qm)) K::term(acc[j], q);
-    }
+    block_rows<M>(b, o, nb, [&](int32_t j, const char* p, int32_t) { K::term(acc[j], p); });
   }
   char* out = o[2];
   for (int32_t j = 0; j < nb; ++j, out += rs) {
