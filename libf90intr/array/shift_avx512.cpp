@@ -126,7 +126,7 @@ template <uint32_t K>
 // inlined: a call per group was a thirtieth of a 256 KiB CSHIFT in which no
 // group merges.
 template <uint32_t K>
-[[gnu::target("avx512f,avx512bw,avx512vl")]] void plan_groups(TileSpace& space, int64_t runs, const char* dst,
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void plan_groups(TileSpace space, int64_t runs, const char* dst,
                                                               bool align) {
   constexpr int32_t kLanes = 64 / K;
   int32_t next = 0;
@@ -155,7 +155,7 @@ template <uint32_t K>
 }  // namespace
 
 template <uint32_t K>
-void plan_merges(TileSpace& space, int64_t runs, const char* dst, bool align) {
+void plan_merges(TileSpace space, int64_t runs, const char* dst, bool align) {
   plan_groups<K>(space, runs, dst, align);
 }
 
@@ -165,8 +165,8 @@ void merge_run(char* dk, const char* sk, const ptrdiff_t* off, const TileRun& ru
   merge_lines<K, kStream>(dk, sk, off, run, g, ahead);
 }
 
-template void plan_merges<4>(TileSpace&, int64_t, const char*, bool);
-template void plan_merges<8>(TileSpace&, int64_t, const char*, bool);
+template void plan_merges<4>(TileSpace, int64_t, const char*, bool);
+template void plan_merges<8>(TileSpace, int64_t, const char*, bool);
 template void merge_run<4, false>(char*, const char*, const ptrdiff_t*, const TileRun&, const MergeGroup*, ptrdiff_t);
 template void merge_run<4, true>(char*, const char*, const ptrdiff_t*, const TileRun&, const MergeGroup*, ptrdiff_t);
 template void merge_run<8, false>(char*, const char*, const ptrdiff_t*, const TileRun&, const MergeGroup*, ptrdiff_t);

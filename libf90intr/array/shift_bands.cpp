@@ -62,9 +62,20 @@ namespace {
 
 // The band kernels, one per window width w: zmm0 .. zmm(w-1) the window
 // (slot j the column k + smin + j), k1 .. k(w-1) the lanes of slot j,
-// zmm7 the blended result (k7 the lanes of a band at a tile's edge). `t` points at the column table's entry for
-// k + smin; the first w - 1 columns are loaded before the loop, each step
-// loads the next and stops after `steps` steps.
+// zmm7 the blended result (k7 the lanes of a band at a tile's edge). `t`
+// points at the column table's entry for k + smin; the first w - 1 columns
+// are loaded before the loop, each step loads the next and stops after
+// `steps` steps.
+//
+// Assembly, because it beats intrinsics here: the same loops written with
+// intrinsics (the window an array unrolled by templates, so that every
+// index is a constant) ran at 0.56 of this speed on
+// bench/shift_bench.cpp: BM_cshift_sizes/262144, 0.69 at /4194304, 0.64 at
+// /16777216, BM_eoshift_sizes/262144 0.61, /4194304 0.58, and
+// BM_cshift_runs_sizes/262144 0.91 (medians of three, same run): 32-bit code
+// has eight vector registers, a window of seven and its result fill them,
+// and the compiler kept the window in memory and reloaded the masks from
+// the stack at every step, where these kernels hold them in k1 .. k7.
 #define F90_BAND_LD_plain(g) "movl (%[t]), %[x]\n\tvmovdqu64 (%[s],%[x]), %%zmm" #g "\n\taddl $4, %[t]\n\t"
 #define F90_BAND_LD_stream(g) F90_BAND_LD_plain(g)
 #define F90_BAND_LD_masked(g) \
@@ -263,7 +274,7 @@ inline constexpr BandKernel kBandKernels[kBandWindow + 1] = {
 // (space.band; w 0 where the shifts span more than kBandWindow) and the
 // least and greatest shift of the bands moved, lo > hi when none is.
 template <uint32_t K>
-int32_t plan_bands(TileSpace& space, int32_t count, const char* dst, int32_t& first, int32_t& lo, int32_t& hi) {
+[[gnu::always_inline]] inline int32_t plan_bands(const TileSpace& space, int32_t count, const char* dst, int32_t& first, int32_t& lo, int32_t& hi) {
   constexpr int32_t kLines = 64 / K;
   constexpr uint32_t kLane = K == 8 ? 3u : 1u;  // a line's 32-bit lanes
   const uintptr_t at = reinterpret_cast<uintptr_t>(dst);
@@ -300,7 +311,7 @@ int32_t plan_bands(TileSpace& space, int32_t count, const char* dst, int32_t& fi
 // a multiple of 64) where the bands lie at 64-byte boundaries; the bands at
 // the tile's edges move only the tile's lanes.
 template <uint32_t K>
-[[gnu::target("avx512f")]] int32_t bands_of_tile(const TilePlan& p, TileSpace& space, char* dst, const char* src,
+[[gnu::target("avx512f")]] int32_t bands_of_tile(const TilePlan& p, TileSpace space, char* dst, const char* src,
                                                  int64_t count) {
   constexpr int32_t kLines = 64 / K;
   constexpr uint16_t kFull = 0xFFFF;
@@ -326,14 +337,18 @@ template <uint32_t K>
   const uint32_t step = static_cast<uint32_t>(as);
   const int32_t out = static_cast<int32_t>(reinterpret_cast<uintptr_t>(space.ends) - reinterpret_cast<uintptr_t>(s0));
   const bool wrap = p.bands == BandEnds::wrap;
+  // (The entries and columns fit 32 bits: at most `table` entries, columns
+  // within -n .. 2n.)
   const auto fill_columns = [&](int64_t k0) {
     from = k0, upto = std::min(width, k0 + table);
+    int32_t* const col = columns;
+    const int32_t entries = static_cast<int32_t>(upto - from);
     if (wrap) {  // shifts 0 .. n-1
-      for (int64_t i = from, c = (lo + from) % n32; i < upto; ++i, c = c + 1 == n32 ? 0 : c + 1)
-        columns[i - from] = static_cast<int32_t>(static_cast<uint32_t>(c) * step);
+      for (int32_t i = 0, c = static_cast<int32_t>((lo + from) % n32); i < entries; ++i, c = c + 1 == n32 ? 0 : c + 1)
+        col[i] = static_cast<int32_t>(static_cast<uint32_t>(c) * step);
     } else {
-      for (int64_t i = from, c = lo + from; i < upto; ++i, ++c)
-        columns[i - from] = c >= 0 && c < n32 ? static_cast<int32_t>(static_cast<uint32_t>(c) * step) : out;
+      for (int32_t i = 0, c = static_cast<int32_t>(lo + from); i < entries; ++i, ++c)
+        col[i] = c >= 0 && c < n32 ? static_cast<int32_t>(static_cast<uint32_t>(c) * step) : out;
     }
   };
   if (!wrap) {
@@ -397,11 +412,11 @@ template <uint32_t K>
 }  // namespace
 
 template <uint32_t K>
-int32_t move_bands(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count) {
+int32_t move_bands(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count) {
   return bands_of_tile<K>(p, space, dst, src, count);
 }
 
-template int32_t move_bands<4>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template int32_t move_bands<8>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
+template int32_t move_bands<4>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template int32_t move_bands<8>(const TilePlan&, TileSpace, char*, const char*, int64_t);
 
 }  // namespace f90

@@ -14,13 +14,17 @@
 
 namespace f90 {
 
-// The geometry of a call's tiles (shift_route.cpp), with the routine's
-// tuning, fill byte and how its lines end.
+// The geometry of a call's tiles and the layout of its tile area
+// (shift_route.cpp), with the routine's tuning, fill byte and how its
+// lines end.
 void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& tuning, unsigned char fill, BandEnds ends,
-                     TilePlan& plan);
+                     TilePlan& plan, TileArea& area);
 
-// The tile area of a call at most this large lives on the stack.
-inline constexpr int64_t kLocalTileArea = 2048;
+// The tile area of a call at most this large lives on the stack (results
+// of up to about 64 KiB), a larger one on the heap: bench/shift_bench.cpp:
+// BM_cshift_sizes/4096 took 0.83 of the time with a 16 KiB stack area as
+// with a 2 KiB one, its 3.4 KiB area then taken from the heap.
+inline constexpr int64_t kLocalTileArea = 16384;
 
 // The lines of ARRAY along DIM. `arrays` starts with the result, ARRAY and
 // SHIFT; describe(o, count, line) fills the TileLine of each of `count`
@@ -34,15 +38,13 @@ void move_shift_lines(const ShiftSetup& st, const std::array<WalkArray*, N>& arr
                       const ShiftTuning& t, unsigned char fill, BandEnds ends) {
   if (st.dim != 0 && st.extent[0] >= t.tiles_from_lines) {
     TilePlan plan;
-    plan_line_tiles(st, t, fill, ends, plan);
-    const int64_t lines = std::min<int64_t>(plan.lines, st.extent[0]);
-    const bool by_line = plan.bands == BandEnds::none && lines * plan.n <= t.small_tile;
-    const int64_t bytes = tile_space_bytes(plan, lines, by_line);
-    alignas(64) char local[kLocalTileArea];
-    char* const area = bytes <= kLocalTileArea ? local : static_cast<char*>(std::malloc(static_cast<size_t>(bytes)));
+    TileArea layout;
+    plan_line_tiles(st, t, fill, ends, plan, layout);
+    char local[kLocalTileArea];
+    char* const area = layout.bytes <= kLocalTileArea ? local : static_cast<char*>(std::malloc(layout.bytes));
     if (area != nullptr) {  // else the reference path, which needs no area
       TileSpace space;
-      tile_space_at(plan, lines, by_line, area, space);
+      tile_space_at(layout, area, space);
       int32_t ext[F90_MAX_RANK] = {};
       st.walk_extents(ext);
       walk_blocks(st.rank, 0, ext, arrays, plan.lines, [&](const std::array<char*, N>& o, int64_t count) {

@@ -143,6 +143,14 @@ struct TileLine {
 // boundary (EOSHIFT), or not moved in bands.
 enum class BandEnds : uint8_t { none, wrap, boundary };
 
+// The kernels of the line tiles that each instruction-set level offers,
+// beyond the plain ones (shift_route.cpp: kShiftKernels).
+struct ShiftKernels {
+  bool sse2;    // stretches and lines through SSE2 registers (shift_sse2.cpp)
+  bool avx2;    // 32-byte fills and quads (shift_avx2.cpp)
+  bool avx512;  // merged groups (shift_avx512.cpp) and bands of lines (shift_bands.cpp)
+};
+
 // The geometry of one call's tiles, and the kernels its route allows.
 // Result line b of a tile at dst + b * r0, its element k at + k * rs;
 // ARRAY's at src + k * as + (the phase's offset). A fill phase stores
@@ -151,10 +159,10 @@ struct TilePlan {
   const ShiftTuning* tuning;  // the routine's
   ptrdiff_t r0, rs, a0, as;  // byte strides of the result and ARRAY along dimension 0 and DIM
   int64_t n;                 // extent along DIM
-  int64_t lines;             // of a tile
   uint32_t bytes;            // of an element
   unsigned char fill;
-  cpu::Isa isa;              // the level in force for this call
+  ShiftKernels kernels;      // what the level in force offers
+  int64_t lines;             // of a tile (at most the lines across dimension 0)
   bool large;                // the result is at least kStreamBytes
   BandEnds bands;            // none where the lines do not move in bands
   bool band_stream;          // bands' results streamed past the caches
@@ -225,15 +233,39 @@ struct TileSpace {
   BandRest* rest;
 };
 
-// Bytes of the tile area of a call (with 64 for alignment); `by_line`: its
-// tiles all move line by line (only the lines are kept).
-int64_t tile_space_bytes(const TilePlan& p, int64_t lines, bool by_line);
-// The tables of that area at `area`, in `space`.
-void tile_space_at(const TilePlan& p, int64_t lines, bool by_line, char* area, TileSpace& space);
+// Where the tables of a call's tile area lie: byte offsets from the area's
+// first 64-byte boundary (kNone: a table the call cannot use), and the
+// area's bytes with 64 for that boundary. A call whose tiles all move line
+// by line keeps only the lines.
+struct TileArea {
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t bytes;
+  uint32_t line, phase, next, off, run, group, changes_at, then, band, ends, columns, rest;
+  uint32_t columns_size;
+};
+
+// The tables of a call's tile area at `area`.
+inline void tile_space_at(const TileArea& a, char* area, TileSpace& s) {
+  char* const at = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(area) + 63) & ~uintptr_t{63});
+  const auto table = [at](uint32_t off) { return off == TileArea::kNone ? nullptr : at + off; };
+  s.line = reinterpret_cast<TileLine*>(table(a.line));
+  s.phase = reinterpret_cast<uint8_t*>(table(a.phase));
+  s.next = reinterpret_cast<int32_t*>(table(a.next));
+  s.off = reinterpret_cast<ptrdiff_t*>(table(a.off));
+  s.run = reinterpret_cast<TileRun*>(table(a.run));
+  s.group = reinterpret_cast<MergeGroup*>(table(a.group));
+  s.changes_at = reinterpret_cast<int16_t*>(table(a.changes_at));
+  s.then = reinterpret_cast<int16_t*>(table(a.then));
+  s.band = reinterpret_cast<BandPlan*>(table(a.band));
+  s.ends = table(a.ends);
+  s.columns = reinterpret_cast<int32_t*>(table(a.columns));
+  s.columns_size = a.columns_size;
+  s.rest = reinterpret_cast<BandRest*>(table(a.rest));
+}
 
 // Moves one tile of `count` lines described in space.line (the route).
 template <uint32_t K>
-void move_tile(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count);
+void move_tile(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count);
 
 // What the route passes the stretch kernels beside the plan, per tile.
 struct TileMoves {
@@ -250,13 +282,13 @@ struct TileMoves {
 // attribute (given on a template declared before, the attribute is not
 // applied to the definition).
 template <uint32_t K>
-void move_tile_plain(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count);
+void move_tile_plain(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count);
 template <uint32_t K>
-void move_tile_by_line(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count);
+void move_tile_by_line(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count);
 template <uint32_t K, bool kStream>
-void move_tile_sse2(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count,
+void move_tile_sse2(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count,
                     TileMoves m);
-void move_tile_by_line_sse2(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count);
+void move_tile_by_line_sse2(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count);
 
 // AVX2 (shift_avx2.cpp): `count` contiguous K-byte result elements set to
 // the element at `value`; and indices k .. k+3 of `count` 8-byte lines as
@@ -268,7 +300,7 @@ void gather_quads(char* dk, const char* sk, const ptrdiff_t* off, ptrdiff_t coun
 // AVX-512 (shift_avx512.cpp): plans a stretch's merged groups, and moves
 // index k of a from_array run that has them (see there).
 template <uint32_t K>
-void plan_merges(TileSpace& space, int64_t runs, const char* dst, bool align);
+void plan_merges(TileSpace space, int64_t runs, const char* dst, bool align);
 template <uint32_t K, bool kStream>
 void merge_run(char* dk, const char* sk, const ptrdiff_t* off, const TileRun& run, const MergeGroup* g,
                ptrdiff_t ahead);
@@ -277,6 +309,6 @@ void merge_run(char* dk, const char* sk, const ptrdiff_t* off, const TileRun& ru
 // lines left over in space.rest; returns how many runs of them, or -1 with
 // nothing moved where no band fits (see there).
 template <uint32_t K>
-int32_t move_bands(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count);
+int32_t move_bands(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count);
 
 }  // namespace f90

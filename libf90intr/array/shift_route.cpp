@@ -12,8 +12,10 @@
 //                             has them and the geometry fits
 //   plain stretches           everything else (CHARACTER, 1- and 2-byte
 //                             elements, a CPU without SSE2)
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "array/shift.h"
 #include "array/shift_tile_body.h"
@@ -22,60 +24,72 @@ namespace f90 {
 
 namespace {
 
-// Bytes of each table of the tile area, in the order they are laid out.
-struct AreaSizes {
-  int64_t line, phase, next, off, run, group, changes_at, then, band, ends, columns, rest;
+// The kernels by instruction-set level (cpu::Isa order).
+constexpr ShiftKernels kShiftKernels[] = {
+    {false, false, false},  // scalar
+    {true, false, false},   // sse2
+    {true, false, false},   // sse3
+    {true, false, false},   // ssse3
+    {true, true, false},    // avx2
+    {true, true, true},     // avx512
 };
+static_assert(std::size(kShiftKernels) == static_cast<size_t>(cpu::Isa::avx512) + 1);
 
-void area_sizes(const TilePlan& p, int64_t lines, bool by_line, AreaSizes& a) {
-  a = AreaSizes{};
-  a.line = lines * int64_t{sizeof(TileLine)};
-  if (by_line) return;
-  a.phase = lines;
-  a.next = lines * int64_t{sizeof(int32_t)};
-  a.off = lines * int64_t{sizeof(ptrdiff_t)};
-  a.run = lines * int64_t{sizeof(TileRun)};
-  const bool lanes4or8 = p.bytes == 4 || p.bytes == 8;
-  if (lanes4or8 && p.isa == cpu::Isa::avx512) a.group = (lines / 8 + 1) * int64_t{sizeof(MergeGroup)};
-  if (p.events) {
-    a.changes_at = (p.n + 1) * int64_t{sizeof(int16_t)};
-    a.then = 2 * lines * int64_t{sizeof(int16_t)};
-  }
-  if (p.bands != BandEnds::none) {
-    const int64_t bands = lines / 8 + 2;
-    a.band = bands * int64_t{sizeof(BandPlan)};
-    if (p.bands == BandEnds::boundary) a.ends = bands * 64;
-    // A band reads at most the n + 1 columns of its shifts' spread beyond
-    // n (CSHIFT: shifts 0 .. n-1; EOSHIFT: -n .. n).
-    a.columns = std::min(p.tuning->band_columns, 3 * p.n + 2) * int64_t{sizeof(int32_t)};
-    a.rest = bands * int64_t{sizeof(BandRest)};
-  }
+constexpr uint32_t round64(uint32_t b) { return (b + 63) & ~uint32_t{63}; }
+
+// Lays out the tile area of a call whose tiles hold up to `lines` lines
+// (sizes fit 32 bits: lines, the stretch lists' n and the column table are
+// bounded by the tuning).
+void plan_tile_area(const TilePlan& p, uint32_t lines, bool by_line, TileArea& a) {
+  uint32_t at = 0;
+  const auto take = [&](uint32_t bytes) {
+    const uint32_t off = bytes > 0 ? at : TileArea::kNone;
+    at += round64(bytes);
+    return off;
+  };
+  const bool tables = !by_line, events = tables && p.events, bands = tables && p.bands != BandEnds::none;
+  const uint32_t band_count = lines / 8 + 2;
+  a.line = take(lines * uint32_t{sizeof(TileLine)});
+  a.phase = take(tables ? lines : 0);
+  a.next = take(tables ? lines * uint32_t{sizeof(int32_t)} : 0);
+  a.off = take(tables ? lines * uint32_t{sizeof(ptrdiff_t)} : 0);
+  a.run = take(tables ? lines * uint32_t{sizeof(TileRun)} : 0);
+  const bool groups = tables && (p.bytes == 4 || p.bytes == 8) && p.kernels.avx512;
+  a.group = take(groups ? (lines / 8 + 1) * uint32_t{sizeof(MergeGroup)} : 0);
+  a.changes_at = take(events ? static_cast<uint32_t>(p.n + 1) * uint32_t{sizeof(int16_t)} : 0);
+  a.then = take(events ? 2 * lines * uint32_t{sizeof(int16_t)} : 0);
+  a.band = take(bands ? band_count * uint32_t{sizeof(BandPlan)} : 0);
+  a.ends = take(bands && p.bands == BandEnds::boundary ? band_count * 64 : 0);
+  // A band reads at most the n + 1 columns of its shifts' spread beyond n
+  // (CSHIFT: shifts 0 .. n-1; EOSHIFT: -n .. n).
+  a.columns_size = bands ? static_cast<uint32_t>(std::min(p.tuning->band_columns, 3 * p.n + 2)) : 0;
+  a.columns = take(a.columns_size * uint32_t{sizeof(int32_t)});
+  a.rest = take(bands ? band_count * uint32_t{sizeof(BandRest)} : 0);
+  a.bytes = at + 64;
 }
 
-constexpr int64_t round64(int64_t b) { return (b + 63) & ~int64_t{63}; }
-
 template <uint32_t K>
-void move_tile_lines(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count) {
+void move_tile_lines(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count) {
   constexpr bool kLanes4or8 = K == 4 || K == 8;
   const bool packed = kLanes4or8 && p.r0 == static_cast<ptrdiff_t>(K);
   const bool stream =
       packed && p.large && (p.rs & 15) == 0 && (reinterpret_cast<uintptr_t>(dst) & 15) == 0;
   const bool merge = packed && p.a0 == static_cast<ptrdiff_t>(K) && (!stream || (p.rs & 63) == 0) &&
-                     p.isa == cpu::Isa::avx512;
+                     p.kernels.avx512;
   if (count * p.n <= p.tuning->small_tile) {
-    if (K == 8 && p.isa >= cpu::Isa::sse2) {
+    if (K == 8 && p.kernels.sse2) {
       move_tile_by_line_sse2(p, space, dst, src, count);
     } else {
       move_tile_by_line<K>(p, space, dst, src, count);
     }
-  } else if (K >= 4 && p.isa >= cpu::Isa::sse2) {
+  } else if (K >= 4 && p.kernels.sse2) {
     if constexpr (kLanes4or8) {
       if (stream) {
         move_tile_sse2<K, true>(p, space, dst, src, count, {true, true, merge, false, false});
         return;
       }
     }
-    const bool avx2 = p.isa >= cpu::Isa::avx2;
+    const bool avx2 = p.kernels.avx2;
     const bool quads = K == 8 && packed && p.rs == p.as && p.rs > 0 && p.rs < p.tuning->quad_columns_below && avx2;
     if constexpr (K >= 4) move_tile_sse2<K, false>(p, space, dst, src, count, {false, p.large, merge, quads, avx2});
   } else {
@@ -85,44 +99,9 @@ void move_tile_lines(const TilePlan& p, TileSpace& space, char* dst, const char*
 
 }  // namespace
 
-int64_t tile_space_bytes(const TilePlan& p, int64_t lines, bool by_line) {
-  AreaSizes a;
-  area_sizes(p, lines, by_line, a);
-  int64_t total = 64;
-  for (int64_t b : {a.line, a.phase, a.next, a.off, a.run, a.group, a.changes_at, a.then, a.band, a.ends, a.columns,
-                    a.rest})
-    total += round64(b);
-  return total;
-}
-
-void tile_space_at(const TilePlan& p, int64_t lines, bool by_line, char* area, TileSpace& s) {
-  AreaSizes a;
-  area_sizes(p, lines, by_line, a);
-  char* at = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(area) + 63) & ~uintptr_t{63});
-  const auto take = [&](int64_t b) -> char* {
-    char* t = b > 0 ? at : nullptr;
-    at += round64(b);
-    return t;
-  };
-  s = TileSpace{};
-  s.line = reinterpret_cast<TileLine*>(take(a.line));
-  s.phase = reinterpret_cast<uint8_t*>(take(a.phase));
-  s.next = reinterpret_cast<int32_t*>(take(a.next));
-  s.off = reinterpret_cast<ptrdiff_t*>(take(a.off));
-  s.run = reinterpret_cast<TileRun*>(take(a.run));
-  s.group = reinterpret_cast<MergeGroup*>(take(a.group));
-  s.changes_at = reinterpret_cast<int16_t*>(take(a.changes_at));
-  s.then = reinterpret_cast<int16_t*>(take(a.then));
-  s.band = reinterpret_cast<BandPlan*>(take(a.band));
-  s.ends = take(a.ends);
-  s.columns = reinterpret_cast<int32_t*>(take(a.columns));
-  s.columns_size = a.columns / int64_t{sizeof(int32_t)};
-  s.rest = reinterpret_cast<BandRest*>(take(a.rest));
-}
-
-void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& t, unsigned char fill, BandEnds ends, TilePlan& p) {
-  p = TilePlan{};
-  p.tuning = &t;
+void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& t, unsigned char fill, BandEnds ends, TilePlan& p,
+                     TileArea& area) {
+  p.tuning = &t;  // every field set below: a cleared plan cost a rep stos per call
   p.r0 = static_cast<ptrdiff_t>(st.result.stride[0]);
   p.rs = static_cast<ptrdiff_t>(st.result.stride[st.dim]);
   p.a0 = static_cast<ptrdiff_t>(st.array.stride[0]);
@@ -130,7 +109,7 @@ void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& t, unsigned char f
   p.n = st.n();
   p.bytes = st.bytes();
   p.fill = fill;
-  p.isa = cpu::isa();
+  p.kernels = kShiftKernels[static_cast<int>(cpu::isa())];
   const int64_t result = st.result_bytes();
   p.large = result >= kStreamBytes;
   p.events = p.n <= t.event_indices;
@@ -139,23 +118,25 @@ void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& t, unsigned char f
   const bool gathers = result >= t.gather_from_bytes && result < t.gather_below_bytes;
   const ptrdiff_t k = static_cast<ptrdiff_t>(p.bytes);
   const bool lanes = (k == 4 || k == 8) && p.r0 == k && p.a0 == k;
-  p.bands = lanes && !gathers && p.isa == cpu::Isa::avx512 ? ends : BandEnds::none;
+  p.bands = lanes && !gathers && p.kernels.avx512 ? ends : BandEnds::none;
   p.band_stream = result >= t.band_stream_bytes;
-  p.lines = p.large && p.bands == BandEnds::none ? t.far_tile_lines : t.tile_lines;
+  p.lines = std::min<int64_t>(p.large && p.bands == BandEnds::none ? t.far_tile_lines : t.tile_lines, st.extent[0]);
+  const bool by_line = p.bands == BandEnds::none && p.lines * p.n <= t.small_tile;
+  plan_tile_area(p, static_cast<uint32_t>(p.lines), by_line, area);
 }
 
 template <uint32_t K>
-void move_tile_plain(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count) {
+void move_tile_plain(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count) {
   move_tile_body<K, false, PlainLanes>(p, space, dst, src, count, TileMoves{});
 }
 
 template <uint32_t K>
-void move_tile_by_line(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count) {
+void move_tile_by_line(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count) {
   by_line_body<K, PlainLanes>(p, space.line, dst, src, count);
 }
 
 template <uint32_t K>
-void move_tile(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count) {
+void move_tile(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count) {
   if constexpr (K == 4 || K == 8) {
     if (p.bands != BandEnds::none) {
       const int32_t runs = move_bands<K>(p, space, dst, src, count);
@@ -174,12 +155,12 @@ void move_tile(const TilePlan& p, TileSpace& space, char* dst, const char* src, 
   move_tile_lines<K>(p, space, dst, src, count);
 }
 
-template void move_tile<0>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template void move_tile<1>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template void move_tile<2>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template void move_tile<4>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template void move_tile<8>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template void move_tile<16>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
-template void move_tile<32>(const TilePlan&, TileSpace&, char*, const char*, int64_t);
+template void move_tile<0>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template void move_tile<1>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template void move_tile<2>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template void move_tile<4>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template void move_tile<8>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template void move_tile<16>(const TilePlan&, TileSpace, char*, const char*, int64_t);
+template void move_tile<32>(const TilePlan&, TileSpace, char*, const char*, int64_t);
 
 }  // namespace f90

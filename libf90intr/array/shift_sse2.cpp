@@ -47,13 +47,13 @@ struct Sse2Lanes {
 };
 
 template <uint32_t K, bool kStream>
-[[gnu::target("sse2")]] void tiles_sse2(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count,
+[[gnu::target("sse2")]] void tiles_sse2(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count,
                                         TileMoves m) {
   move_tile_body<K, kStream, Sse2Lanes>(p, space, dst, src, count, m);
   if constexpr (kStream) _mm_sfence();
 }
 
-[[gnu::target("sse2")]] void by_line_sse2(const TilePlan& p, TileSpace& space, char* dst, const char* src,
+[[gnu::target("sse2")]] void by_line_sse2(const TilePlan& p, TileSpace space, char* dst, const char* src,
                                           int64_t count) {
   by_line_body<8, Sse2Lanes>(p, space.line, dst, src, count);
 }
@@ -61,19 +61,19 @@ template <uint32_t K, bool kStream>
 }  // namespace
 
 template <uint32_t K, bool kStream>
-void move_tile_sse2(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count, TileMoves m) {
+void move_tile_sse2(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count, TileMoves m) {
   tiles_sse2<K, kStream>(p, space, dst, src, count, m);
 }
 
-void move_tile_by_line_sse2(const TilePlan& p, TileSpace& space, char* dst, const char* src, int64_t count) {
+void move_tile_by_line_sse2(const TilePlan& p, TileSpace space, char* dst, const char* src, int64_t count) {
   by_line_sse2(p, space, dst, src, count);
 }
 
-template void move_tile_sse2<4, false>(const TilePlan&, TileSpace&, char*, const char*, int64_t, TileMoves);
-template void move_tile_sse2<4, true>(const TilePlan&, TileSpace&, char*, const char*, int64_t, TileMoves);
-template void move_tile_sse2<8, false>(const TilePlan&, TileSpace&, char*, const char*, int64_t, TileMoves);
-template void move_tile_sse2<8, true>(const TilePlan&, TileSpace&, char*, const char*, int64_t, TileMoves);
-template void move_tile_sse2<16, false>(const TilePlan&, TileSpace&, char*, const char*, int64_t, TileMoves);
-template void move_tile_sse2<32, false>(const TilePlan&, TileSpace&, char*, const char*, int64_t, TileMoves);
+template void move_tile_sse2<4, false>(const TilePlan&, TileSpace, char*, const char*, int64_t, TileMoves);
+template void move_tile_sse2<4, true>(const TilePlan&, TileSpace, char*, const char*, int64_t, TileMoves);
+template void move_tile_sse2<8, false>(const TilePlan&, TileSpace, char*, const char*, int64_t, TileMoves);
+template void move_tile_sse2<8, true>(const TilePlan&, TileSpace, char*, const char*, int64_t, TileMoves);
+template void move_tile_sse2<16, false>(const TilePlan&, TileSpace, char*, const char*, int64_t, TileMoves);
+template void move_tile_sse2<32, false>(const TilePlan&, TileSpace, char*, const char*, int64_t, TileMoves);
 
 }  // namespace f90
