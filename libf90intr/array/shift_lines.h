@@ -22,8 +22,8 @@ void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& tuning, unsigned c
 
 // The tile area of a call at most this large lives on the stack (results
 // of up to about 64 KiB), a larger one on the heap: bench/shift_bench.cpp:
-// BM_cshift_sizes/4096 took 0.83 of the time with a 16 KiB stack area as
-// with a 2 KiB one, its 3.4 KiB area then taken from the heap.
+// BM_cshift_sizes/4096 ran at 0.83 of its former speed with 2 KiB here,
+// its 3.4 KiB area then taken from the heap, and at 1.02 with 16 KiB.
 inline constexpr int64_t kLocalTileArea = 16384;
 
 // The lines of ARRAY along DIM. `arrays` starts with the result, ARRAY and
