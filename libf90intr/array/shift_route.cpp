@@ -112,7 +112,6 @@ void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& t, unsigned char f
   p.kernels = kShiftKernels[static_cast<int>(cpu::isa())];
   const int64_t result = st.result_bytes();
   p.large = result >= kStreamBytes;
-  p.events = p.n <= t.event_indices;
   // Bands where the lines are contiguous 4- or 8-byte elements, but at the
   // sizes where the gathers do better.
   const bool gathers = result >= t.gather_from_bytes && result < t.gather_below_bytes;
@@ -121,6 +120,7 @@ void plan_line_tiles(const ShiftSetup& st, const ShiftTuning& t, unsigned char f
   p.bands = lanes && !gathers && p.kernels.avx512 ? ends : BandEnds::none;
   p.band_stream = result >= t.band_stream_bytes;
   p.lines = std::min<int64_t>(p.large && p.bands == BandEnds::none ? t.far_tile_lines : t.tile_lines, st.extent[0]);
+  p.events = p.n <= t.event_indices && 2 * p.lines <= INT16_MAX;  // the lists hold 16-bit line entries
   const bool by_line = p.bands == BandEnds::none && p.lines * p.n <= t.small_tile;
   plan_tile_area(p, static_cast<uint32_t>(p.lines), by_line, area);
 }
