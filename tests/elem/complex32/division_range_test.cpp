@@ -5,6 +5,7 @@
 // is the plain Smith formula of the REAL*16 entry points, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -20,8 +21,10 @@ using namespace c32test;
 const double kMax = DBL_MAX;
 const double kTiny = p2(-1073);  // two units of the subnormal range
 
-// A part with a magnitude of 2^e times [1, 2), a random sign and tail.
+// A part with a magnitude of 2^e times [1, 2) (e at least -1074), a random
+// sign and tail.
 DD part_at(std::mt19937_64& rng, int e) {
+  e = std::max(e, -1074);
   const double m = 1.0 + static_cast<double>(rng() >> 11) * 0x1p-53;
   const double h = std::ldexp(m, e);
   return with_tail((rng() & 1) ? -h : h, rng);
