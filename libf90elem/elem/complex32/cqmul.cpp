@@ -30,7 +30,7 @@
 namespace dd = morvex::dd;
 using namespace morvex::complex32;
 
-Complex32* _morvex_cqmul(Complex32* res, Complex32 z1, Complex32 z2) {
+F90Complex32* _morvex_cqmul(F90Complex32* res, F90Complex32 z1, F90Complex32 z2) {
   const Cx p = mul(z1, z2);
   return store(res, p.re, p.im);
 }
@@ -74,7 +74,7 @@ MORVEX_DD_INLINE Cx smith_quotient(const Cx& z1, const Cx& z2) {
 
 }  // namespace
 
-Complex32* _morvex_cqdiv(Complex32* res, Complex32 z1, Complex32 z2) {
+F90Complex32* _morvex_cqdiv(F90Complex32* res, F90Complex32 z1, F90Complex32 z2) {
   if (is_zero(z2)) return store(res, kNaNPart, kNaNPart);
   const bool divisor_top = top_exponent(z2) == kOverflowingExponent;
   const bool dividend_top = top_exponent(z1) == kOverflowingExponent;
