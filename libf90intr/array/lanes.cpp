@@ -1377,16 +1377,12 @@ template <bool Greatest, bool Loc>
 
 }  // namespace
 
-// Bit tests of the CPU model libgcc fills in at load time.
-Isa isa() {
-  if (!x87::have_sse2()) return Isa::none;
-  return morvex::chars::have_avx2() ? Isa::avx2 : Isa::sse2;
-}
+Isa isa() { return cpu::isa(); }
 
 Isa real_isa() {
   const Isa i = isa();
   constexpr uint32_t kDenormalsAreZero = 0x40;
-  return i == Isa::none || (mxcsr() & kDenormalsAreZero) != 0 ? Isa::none : i;
+  return i == Isa::scalar || (mxcsr() & kDenormalsAreZero) != 0 ? Isa::scalar : i;
 }
 
 bool r16_tame(const char* p) {
@@ -1400,30 +1396,27 @@ bool r16_tame(const char* p) {
 int32_t r16_first_candidate(Isa isa, const char* p, int32_t n, const char* c, bool greatest) {
   double ch;
   std::memcpy(&ch, c, 8);
-  if (isa == Isa::avx2)
+  if (isa >= Isa::avx2)
     return greatest ? r16_first_candidate_avx2<true>(p, n, ch)
                     : r16_first_candidate_avx2<false>(p, n, ch);
-  if (isa == Isa::sse2)
+  if (isa >= Isa::sse2)
     return greatest ? r16_first_candidate_sse2<true>(p, n, ch)
                     : r16_first_candidate_sse2<false>(p, n, ch);
   return 0;
 }
 
 int32_t r16_first_special(Isa isa, const char* p, int32_t n) {
-  if (isa == Isa::avx2) return r16_first_special_avx2(p, n);
-  if (isa == Isa::sse2) return r16_first_special_sse2(p, n);
+  if (isa >= Isa::avx2) return r16_first_special_avx2(p, n);
+  if (isa >= Isa::sse2) return r16_first_special_sse2(p, n);
   int32_t i = 0;
   while (i < n && !r16_special(p + i * ptrdiff_t{16})) ++i;
   return i;
 }
 
-bool wide_lanes = true;
-
-// DQ turns a mask into lanes in one instruction (without it GCC compares
-// lane by lane on the x87).
-static bool wide() {
-  return wide_lanes && morvex::chars::have_avx512() && __builtin_cpu_supports("avx512dq");
-}
+// The 64-byte lanes need AVX-512 DQ too (cpu.h's avx512): it turns a mask
+// into lanes in one instruction (without it GCC compares lane by lane on the
+// x87).
+static bool wide(Isa isa) { return isa >= Isa::avx512; }
 
 void r16_columns(Isa isa, const char* p, ptrdiff_t row_step, int32_t k0, int32_t rows,
                  int32_t ncol, bool greatest, R16Rule takes, const char* first, char* current,
@@ -1437,14 +1430,14 @@ void r16_columns(Isa isa, const char* p, ptrdiff_t row_step, int32_t k0, int32_t
        {r16_columns_avx2<true, false>, r16_columns_avx2<true, true>}},
       {{r16_columns_avx512<false, false>, r16_columns_avx512<false, true>},
        {r16_columns_avx512<true, false>, r16_columns_avx512<true, true>}}};
-  const int build = isa != Isa::avx2 ? 0 : wide() ? 2 : 1;
+  const int build = isa < Isa::avx2 ? 0 : wide(isa) ? 2 : 1;
   kernels[build][greatest][at != nullptr](p, row_step, k0, rows, ncol, takes, first, current, at);
 }
 
 template <class T, bool Max>
 void extreme(Isa isa, const T* p, int32_t n, T& best, bool& nan) {
-  if (isa == Isa::avx2 && wide()) return extreme_avx512<T, Max>(p, n, best, nan);
-  if (isa == Isa::avx2)
+  if (isa >= Isa::avx2 && wide(isa)) return extreme_avx512<T, Max>(p, n, best, nan);
+  if (isa >= Isa::avx2)
     extreme_avx2<T, Max>(p, n, best, nan);
   else
     extreme_sse2<T, Max>(p, n, best, nan);
@@ -1452,17 +1445,17 @@ void extreme(Isa isa, const T* p, int32_t n, T& best, bool& nan) {
 
 template <class T>
 int32_t find_equal(Isa isa, const T* p, int32_t n, const T& v) {
-  return isa == Isa::avx2 ? find_equal_avx2<T>(p, n, v) : find_equal_sse2<T>(p, n, v);
+  return isa >= Isa::avx2 ? find_equal_avx2<T>(p, n, v) : find_equal_sse2<T>(p, n, v);
 }
 
 template <uint32_t B>
 uint64_t count_true(Isa isa, const char* p, int64_t n) {
-  return isa == Isa::avx2 ? count_true_avx2<B>(p, n) : count_true_sse2<B>(p, n);
+  return isa >= Isa::avx2 ? count_true_avx2<B>(p, n) : count_true_sse2<B>(p, n);
 }
 
 template <uint32_t B>
 int64_t find_truth(Isa isa, const char* p, int64_t n, bool want) {
-  if (isa == Isa::avx2) return want ? find_truth_avx2<B, true>(p, n) : find_truth_avx2<B, false>(p, n);
+  if (isa >= Isa::avx2) return want ? find_truth_avx2<B, true>(p, n) : find_truth_avx2<B, false>(p, n);
   return want ? find_truth_sse2<B, true>(p, n) : find_truth_sse2<B, false>(p, n);
 }
 
@@ -1513,13 +1506,13 @@ void columns(Isa isa, const char* p, ptrdiff_t row_step, int32_t k0, int32_t row
     // 256 MiB most kinds lost in them.
     constexpr int64_t kWideBytes = int64_t{sizeof(T) == 8 ? 16 : 8} << 20;
     const int64_t span = int64_t{rows} * (row_step < 0 ? -row_step : row_step);
-    if (isa == Isa::avx2 && wide() && span <= kWideBytes)
+    if (isa >= Isa::avx2 && wide(isa) && span <= kWideBytes)
       columns_avx512<T, R>(p, row_step, k0, rows, ncol, first, best, at);
-    else if (isa == Isa::avx2)
+    else if (isa >= Isa::avx2)
       columns_avx2<T, R, true>(p, row_step, k0, rows, ncol, first, best, at);
     else
       columns_sse2<T, R, true>(p, row_step, k0, rows, ncol, first, best, at);
-  } else if (isa == Isa::avx2) {
+  } else if (isa >= Isa::avx2) {
     columns_avx2<T, R, false>(p, row_step, k0, rows, ncol, first, best, at);
   } else {
     columns_sse2<T, R, false>(p, row_step, k0, rows, ncol, first, best, at);
@@ -1527,7 +1520,7 @@ void columns(Isa isa, const char* p, ptrdiff_t row_step, int32_t k0, int32_t row
 }
 
 void offset_rows(Isa isa, const int32_t* at, int32_t n, int32_t origin, char* out) {
-  if (isa == Isa::avx2)
+  if (isa >= Isa::avx2)
     offset_rows_avx2(at, n, origin, out);
   else
     offset_rows_sse2(at, n, origin, out);
@@ -1540,9 +1533,9 @@ void count_columns(Isa isa, const char* p, ptrdiff_t row_step, int32_t rows, int
   // 0.42-0.55 of memchr's rate from 256 KiB to 64 MiB, the 32-byte one
   // 0.58-0.68 (LOGICAL*2 0.69-1.12 against 0.73-0.85).
   if constexpr (B != 1) {
-    if (isa == Isa::avx2 && wide()) return count_columns_avx512<B>(p, row_step, rows, ncol, truth, count);
+    if (isa >= Isa::avx2 && wide(isa)) return count_columns_avx512<B>(p, row_step, rows, ncol, truth, count);
   }
-  if (isa == Isa::avx2)
+  if (isa >= Isa::avx2)
     count_columns_avx2<B>(p, row_step, rows, ncol, truth, count);
   else
     count_columns_sse2<B>(p, row_step, rows, ncol, truth, count);
