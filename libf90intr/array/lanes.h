@@ -3,12 +3,14 @@
 // first deciding element of a contiguous run of LOGICAL elements, and the
 // per-column reductions of a block of neighbouring lines.
 //
-// They use SSE2 (16-byte lanes) or AVX2 (32-byte lanes), whichever the CPU
-// has (extremes, column locations, REAL*16 columns and column counts also
-// AVX-512's 64-byte lanes, at Isa::avx512), and are never
-// called without one of them
-// (isa() is Isa::scalar then; the callers keep their element loops for that
-// case and for strided runs).
+// Each entry takes the level (cpu.h) its caller runs at and picks its
+// kernel from its family's table (lanes.cpp): the plain C++ reference path
+// at Isa::scalar, SSE2's 16-byte lanes (lanes_sse2.cpp), AVX2's 32-byte
+// lanes (lanes_avx2.cpp), and at Isa::avx512 AVX-512's 64-byte lanes for the
+// kernels that gain by them (lanes_avx512.cpp: extremes, column locations,
+// REAL*16 columns, column counts; the others keep the 32-byte lanes). The
+// callers keep their own element loops for Isa::scalar and for strided runs;
+// the reference path is the model the lanes are tested against.
 // Only comparisons, selections and integer counts run in the lanes: nothing
 // here computes a REAL value (the REAL*16 filter's bound below is no result).
 //

@@ -29,10 +29,15 @@ inline uint32_t last_stop(const Byte* s, uint32_t n, const SetBits& set, Stop st
 }
 
 // Thirty-two bytes a step: two SSSE3 steps (set_search_ssse3.cpp), or one
-// AVX2 step (set_search_avx2.cpp).
-uint32_t first_stop_ssse3(const Byte* s, uint32_t n, const SetBits& set, Stop stop);
-uint32_t last_stop_ssse3(const Byte* s, uint32_t n, const SetBits& set, Stop stop);
-uint32_t first_stop_avx2(const Byte* s, uint32_t n, const SetBits& set, Stop stop);
-uint32_t last_stop_avx2(const Byte* s, uint32_t n, const SetBits& set, Stop stop);
+// AVX2 step (set_search_avx2.cpp). Declared with the target they are
+// defined with.
+[[gnu::target("ssse3")]] uint32_t first_stop_ssse3(const Byte* s, uint32_t n, const SetBits& set,
+                                                   Stop stop);
+[[gnu::target("ssse3")]] uint32_t last_stop_ssse3(const Byte* s, uint32_t n, const SetBits& set,
+                                                  Stop stop);
+[[gnu::target("avx2")]] uint32_t first_stop_avx2(const Byte* s, uint32_t n, const SetBits& set,
+                                                 Stop stop);
+[[gnu::target("avx2")]] uint32_t last_stop_avx2(const Byte* s, uint32_t n, const SetBits& set,
+                                                Stop stop);
 
 }  // namespace f90::chars

@@ -1,6 +1,7 @@
-// The lane kernels of every build, SSE2, AVX2 and AVX-512 (when the CPU has
-// them), against plain element loops over the same random runs: the
-// entry-point tests reach only the widest build this machine has.
+// The lane kernels of every build, the plain C++ reference path, SSE2, AVX2
+// and AVX-512 (when the CPU has them), against plain element loops over the
+// same random runs: the entry-point tests reach only the widest build this
+// machine has (or the one F90_ISA caps them at).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +26,12 @@ using f90::lanes::Rule;
 std::mt19937 rng(31337);
 int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
-// Every build the CPU has (the level's cap in force included).
-std::vector<Isa> builds() { return f90test::isa_levels({Isa::sse2, Isa::avx2, Isa::avx512}); }
+// Every build the CPU has (the level's cap in force included), the plain
+// C++ reference path first; lane_builds() without it.
+std::vector<Isa> builds() {
+  return f90test::isa_levels({Isa::scalar, Isa::sse2, Isa::avx2, Isa::avx512});
+}
+std::vector<Isa> lane_builds() { return f90test::isa_levels({Isa::sse2, Isa::avx2, Isa::avx512}); }
 
 // Random elements of few values (ties), some NaNs for REAL kinds (one in
 // nan_odds + 1); INTEGER*8 ones apart in either word, so both take part in
@@ -282,7 +287,8 @@ TEST(Lanes, Real16FilterPassesOverOnlyWhatTheRuleRejects) {
       if (k == first || (k > first && pick(0, 3) == 0)) v[k] = edges[pick(0, 17)];
     }
     const char* p = reinterpret_cast<const char*>(v.data());
-    for (const Isa isa : builds()) {
+    // The reference path has no filter: every element is its candidate.
+    for (const Isa isa : lane_builds()) {
       const int32_t at = f90::lanes::r16_first_candidate(isa, p, n, reinterpret_cast<const char*>(&c), greatest);
       ASSERT_GE(at, first) << cpu::name(isa) << " trial " << trial;
       ASSERT_LE(at, n);
