@@ -28,6 +28,33 @@ inline uint32_t last_stop(const Byte* s, uint32_t n, const SetBits& set, Stop st
   return 0;
 }
 
+// A pass thirty-two bytes a step over a step policy K: K(set, stop) holds
+// the step's constants and k.mask(p) gives the stop bits of the 32 bytes at
+// p (bit i for byte i); the bytes after the last whole step go byte by byte.
+// Each instruction set's entry points are compiled whole (flatten) for their
+// target, so that the policy's functions are inlined into them.
+template <class K>
+inline uint32_t first_stop_by(const Byte* s, uint32_t n, const SetBits& set, Stop stop) {
+  const K k(set, stop);
+  uint32_t i = 0;
+  for (; n - i >= 32; i += 32) {
+    const uint32_t m = k.mask(s + i);
+    if (m != 0) return i + static_cast<uint32_t>(__builtin_ctz(m)) + 1;
+  }
+  const uint32_t rest = first_stop(s + i, n - i, set, stop);
+  return rest != 0 ? i + rest : 0;
+}
+
+template <class K>
+inline uint32_t last_stop_by(const Byte* s, uint32_t n, const SetBits& set, Stop stop) {
+  const K k(set, stop);
+  for (; n >= 32; n -= 32) {
+    const uint32_t m = k.mask(s + n - 32);
+    if (m != 0) return n - 32 + static_cast<uint32_t>(31 - __builtin_clz(m)) + 1;
+  }
+  return last_stop(s, n, set, stop);
+}
+
 // Thirty-two bytes a step: two SSSE3 steps (set_search_ssse3.cpp), or one
 // AVX2 step (set_search_avx2.cpp). Declared with the target they are
 // defined with.
