@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "array/lanes_isa.h"
+#include "array/lanes_columns.h"
 #include "array/lanes_kernels.h"
 #include "array/lanes_r16.h"
 #include "common/mask.h"
@@ -65,18 +66,6 @@ int64_t find_truth_ref(const char* p, int64_t n) {
   return n;
 }
 
-// Whether x takes the place of the current value c under rule R.
-template <class T, Rule R>
-bool takes_ref(T c, T x) {
-  switch (R) {
-    case Rule::integer_max: return x > c;
-    case Rule::integer_min: return x < c;
-    case Rule::real_max: return !(c >= x);
-    case Rule::real_min: return c > x;
-  }
-  return false;
-}
-
 template <class T, Rule R, bool Loc>
 void columns_ref(const char* p, ptrdiff_t step, int32_t k0, int32_t rows, int32_t ncol,
                  const T* first, T* best, int32_t* at) {
@@ -89,7 +78,7 @@ void columns_ref(const char* p, ptrdiff_t step, int32_t k0, int32_t rows, int32_
       T c, v;
       std::memcpy(&c, best + j, sizeof c);
       std::memcpy(&v, x, sizeof v);
-      if (!takes_ref<T, R>(c, v)) continue;
+      if (!kernels::takes<T, R>(c, v)) continue;
       std::memcpy(best + j, x, sizeof(T));
       if constexpr (Loc) at[j] = k0 + k;
     }
