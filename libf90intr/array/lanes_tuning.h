@@ -1,7 +1,8 @@
 // The tuning of the search lanes (lanes_*.cpp), in one table: each value,
 // the benchmark that set it (bench/..., as run by build/bench/f90bench) and
 // what it measured there, on the 8-core AVX-512 Xeon the library is tuned
-// on. Results never depend on these values, only the speed does (a bound
+// on (rates from CPU time, pinned to one core, with the reference of the
+// same run). Results never depend on these values, only the speed does (a bound
 // that a result needs is a static_assert beside the kernel, not a row here).
 // Change a row only with a new figure from the benchmark it names.
 #pragma once
@@ -13,8 +14,8 @@ namespace f90::lanes::kernels {
 // Rows a chunk of the column kernels: each vector of current values is
 // loaded and stored once a chunk, and a chunk's rows are read as that many
 // ascending streams.
-//   bench/location_bench.cpp: BM_location_dim2_kinds (and reductions_bench
-//   BM_count_l4_dim2_sizes): 8 rows, 0.55-0.9 of memchr's rate by kind.
+//   bench/location_bench.cpp: BM_maxloc_i4_dim2_sizes: 8 rows: 0.89-1.12
+//   of BM_reference_memchr's rate from 64 KiB to 4 MiB (one run).
 inline constexpr int32_t kRows = 8;
 
 // How far ahead a location search asks for the row it reads next, for rows
@@ -62,20 +63,23 @@ inline constexpr int32_t kNarrowSumsOffset = 2048;
 // Columns a block of narrow column sums (1- and 2-byte elements; the sums
 // are widened into the counts once a stretch of rows).
 //   bench/reductions_bench.cpp: BM_count_l1_dim2_sizes: widening each
-//   chunk's sums moved as many bytes of counts as the chunk read; 4096
-//   columns (4-8 KiB of sums) keep them in L1.
+//   chunk's sums had moved as many bytes of counts as the chunk read; with
+//   blocks of 4096 columns: 1.00-1.26 of
+//   BM_reference_memchr's rate from 256 KiB to 4 MiB (one run).
 inline constexpr int32_t kNarrowColumns = 4096;
 
 // Columns a buffer of span rows of the 1- and 2-byte location searches.
-//   bench/location_bench.cpp: BM_location_dim2_kinds: 4096 (4-8 KiB of
-//   rows, in L1 beside the chunk's rows).
+//   bench/location_bench.cpp: BM_location_dim2_kinds: 4096: the 1- and 2-byte kinds
+//   (kind:0, kind:1) 0.87-1.04 of BM_reference_memchr's rate from 256 KiB to
+//   4 MiB (one run).
 inline constexpr int32_t kSpanColumns = 4096;
 
 // REAL*16 columns: rows a chunk, columns a pass (their seen states: 16 KiB,
 // 20 with low parts) and how far ahead each row is asked for.
-//   bench/reductions_bench.cpp: BM_maxval_r16_dim2_sizes and
-//   bench/location_bench.cpp: BM_maxloc_r16_dim2_sizes: 8 rows, 512 columns,
-//   1 KiB ahead keeps the rows streaming from L2, L3 and memory.
+//   bench/reductions_bench.cpp: BM_maxval_r16_dim2_sizes: 1 KiB ahead keeps
+//   the rows streaming from L2, L3 and memory; with 8 rows and 512 columns:
+//   0.75-0.79 of BM_reference_memchr's rate from 64 KiB to 1 MiB, 1.07 at
+//   4 MiB (one run).
 inline constexpr int32_t kR16Rows = 8;
 inline constexpr int32_t kR16Columns = 512;
 inline constexpr int32_t kR16AheadBytes = 1024;
