@@ -77,7 +77,7 @@ std::vector<T> random_values(size_t n, uint32_t seed) {
 
 void report(benchmark::State& state, double flops_per_call) {
   const double flops = flops_per_call * static_cast<double>(state.iterations());
-  state.counters["GFLOPS"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsRate);
+  state.counters["FLOP"] = benchmark::Counter(flops, benchmark::Counter::kIsRate);  // "12.3G/s"
   state.counters["peak"] = benchmark::Counter(flops / x87_peak(), benchmark::Counter::kIsRate);
 }
 

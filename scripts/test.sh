@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test three times: a normal build, the same
 # build again with the CPU level capped at the plain C++ reference paths
 # (F90_ISA=scalar), and an AddressSanitizer + UndefinedBehaviorSanitizer
-# build; then a bounded fuzzing run, split among the CPU level caps. F90_JOBS sets the number of parallel jobs (default: every processor).
+# build; then a bounded fuzzing run, split among the CPU level caps. F90_JOBS
+# sets the number of parallel jobs (default: every processor).
 # A build tree with no tests in it fails (ctest --no-tests=error).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,15 @@ jobs=${F90_JOBS:-$(nproc)}
 scripts/setup.sh
 # The benchmarks and the demo are built too, so that neither falls behind.
 scripts/build.sh normal -DF90_BUILD_TESTS=ON -DF90_BUILD_EXAMPLES=ON -DF90_BUILD_BENCH=ON
-(cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
+# The exhaustive REAL*4 sweeps run one 64th of their arguments here, a slice
+# chosen by the commit, so that successive commits cover them all
+# (F90_SWEEP_SLICE=k/n names one; F90_LONG_TESTS=1 runs them whole).
+slice=${F90_SWEEP_SLICE:-}
+if [[ -z $slice ]] && head=$(git rev-parse HEAD 2>/dev/null); then
+  slice=$((0x${head:0:8} % 64))/64
+fi
+echo "exhaustive REAL*4 sweeps: slice ${slice:-none}"
+(cd build && F90_SWEEP_SLICE=$slice ctest --output-on-failure --no-tests=error -j"$jobs")
 # The same suite on the reference paths of every family with lanes (the
 # tests that run each level in turn run none above the cap).
 (cd build && F90_ISA=scalar ctest --output-on-failure --no-tests=error -j"$jobs")
