@@ -260,10 +260,6 @@ const LineShiftCase kLineShifts[] = {
 
 TEST_F(MovesLarge, PerLineShiftsAlongTheSecondDimension) {
   const PathsAtEnd<f90::ShiftTuning> restore_cshift{f90::cshift_tuning}, restore_eoshift{f90::eoshift_tuning};
-  const struct CapAtEnd {
-    cpu::Isa saved = cpu::isa();
-    ~CapAtEnd() { cpu::set_cap(saved); }
-  } restore_cap;
   std::mt19937 rng(36);
   // Every path the CPU has: bands of lines (stored plainly and streamed), merged groups, SSE2 gathers,
   // AVX2 fills and quads, plain moves, the reference path, each at every size.
@@ -275,8 +271,9 @@ TEST_F(MovesLarge, PerLineShiftsAlongTheSecondDimension) {
                       {cpu::Isa::sse2, 0, INT64_MAX, INT64_MAX, 2},   {cpu::Isa::scalar, 0, INT64_MAX, INT64_MAX, 2},
                       {cpu::Isa::avx512, 0, 0, INT64_MAX, INT32_MAX}};
   for (const Pass& pass : passes) {
+    if (pass.cap > cpu::isa()) continue;  // above the level the suite runs at
+    const f90test::IsaCap cap(pass.cap);
     const int limit = static_cast<int>(pass.cap);
-    cpu::set_cap(pass.cap);
     f90::ShiftTuning t = f90::kShiftTuning;
     t.gather_from_bytes = pass.gather_from;
     t.gather_below_bytes = pass.gather_below;

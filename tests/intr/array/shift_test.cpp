@@ -6,6 +6,7 @@
 
 #include "array/shift_plan.h"
 #include "cpu.h"
+#include "isa_levels.h"
 
 #include <random>
 #include <string>
@@ -480,11 +481,9 @@ TEST_F(ShiftTest, RandomRanksAgainstNaiveEoshift) {
 TEST_F(ShiftTest, RandomRanksThroughEveryKernelAndCap) {
   const struct AtEnd {
     f90::ShiftTuning cshift = f90::cshift_tuning, eoshift = f90::eoshift_tuning;
-    cpu::Isa cap = cpu::isa();
     ~AtEnd() {
       f90::cshift_tuning = cshift;
       f90::eoshift_tuning = eoshift;
-      cpu::set_cap(cap);
     }
   } restore;
   struct Route {
@@ -503,8 +502,9 @@ TEST_F(ShiftTest, RandomRanksThroughEveryKernelAndCap) {
        }},
   };
   std::mt19937 rng(79);
-  for (const cpu::Isa cap : {cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::sse2, cpu::Isa::scalar}) {
-    cpu::set_cap(cap);
+  for (const cpu::Isa level :
+       f90test::isa_levels({cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::sse2, cpu::Isa::scalar})) {
+    const f90test::IsaCap cap(level);
     for (const Route& route : routes) {
       f90::ShiftTuning t = f90::kShiftTuning;
       route.set(t);
