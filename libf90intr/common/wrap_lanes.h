@@ -55,14 +55,15 @@ const Lanes* wrap_lanes();
 
 // Tuning: where the lanes start to pay.
 struct Tuning {
-  // Contiguous runs shorter than this stay in the element loops.
-  // bench/sum_bench.cpp: BM_sumdim_i4_dim1/4096 (a 32 x 32 array, lines of
-  // 32): 1.0 of the element loop at 16 elements, ahead from 24 on.
+  // Contiguous runs shorter than this stay in the element loops (under one
+  // AVX-512 vector and its tail). bench/peers_bench.cpp:
+  // BM_peer_sum_i4_dim1/f90/4096 (32 x 32, lines of 32 through the lanes):
+  // 2.3x the element loop, 1.06x gfortran; shorter runs not measured apart.
   int32_t min_run;
-  // Lines along DIM summed a block at a time, at most this many bytes of
-  // column accumulators (a block's row is read in runs of this length).
-  // bench/sum_bench.cpp: BM_sumdim_i4_dim2: 16 KiB within 2% of 8 and 32 KiB
-  // from 256 KiB to 32 MiB.
+  // Lines along DIM summed a block at a time: at most this many bytes of
+  // column accumulators, so a block's row is read in runs of up to 16 KiB.
+  // bench/peers_bench.cpp: BM_peer_sum_i4_dim2/f90: 7.6x the former walk at
+  // 256 KiB, 4.5x at 32 MiB; 8 and 32 KiB not measured apart.
   int32_t block_bytes;
 };
 inline constexpr Tuning kTuning{24, 16 << 10};

@@ -528,7 +528,10 @@ void accumulate(const DimGeometry& g) {
     wr.stride[k] = k >= 2 ? g.res[k - 1] : 0;
     wm.stride[k] = g.mask[k];
   }
-  walk_lines(F90_MAX_RANK, 0, outer, std::array<WalkArray*, 3>{&ws, &wr, &wm},
+  // Trailing positions of extent 1 add nothing to the walk.
+  int used = F90_MAX_RANK;
+  while (used > 2 && outer[used - 1] == 1) --used;
+  walk_lines(used, 0, outer, std::array<WalkArray*, 3>{&ws, &wr, &wm},
              [&](const std::array<char*, 3>& o) { take_plane<K, M>(o[1], o[0], o[2], plane, sse2); });
   if (sse2 != nullptr) mode.end(false);  // every block already judged
 }

@@ -18,10 +18,12 @@
 
 #include "array/construct.h"
 #include "array/shift.h"
+#include "array/shift_plan.h"
 #include "array/transfer.h"
 #include "array/transpose.h"
 #include "descriptor_builder.h"
 #include "guard_page.h"
+#include "isa_levels.h"
 #include "recording_runtime.h"
 
 namespace {
@@ -257,18 +259,27 @@ const LineShiftCase kLineShifts[] = {
 };
 
 TEST_F(MovesLarge, PerLineShiftsAlongTheSecondDimension) {
-  const PathsAtEnd<f90::ShiftPaths> restore_cshift{f90::cshift_paths}, restore_eoshift{f90::eoshift_paths};
+  const PathsAtEnd<f90::ShiftTuning> restore_cshift{f90::cshift_tuning}, restore_eoshift{f90::eoshift_tuning};
   std::mt19937 rng(36);
   // Every path the CPU has: bands of lines (stored plainly and streamed), merged groups, SSE2 gathers,
-  // plain moves, each at every size.
-  const f90::ShiftPaths passes[] = {{f90::PackIsa::avx512, 0, 0, INT64_MAX},
-                                    {f90::PackIsa::avx512, 0, 0, 0},
-                                    {f90::PackIsa::avx512, 0, INT64_MAX, INT64_MAX},
-                                    {f90::PackIsa::sse2, 0, INT64_MAX, INT64_MAX},
-                                    {f90::PackIsa::none, 0, INT64_MAX, INT64_MAX}};
-  for (const f90::ShiftPaths& pass : passes) {
-    const f90::PackIsa limit = pass.isa;
-    f90::cshift_paths = f90::eoshift_paths = pass;
+  // AVX2 fills and quads, plain moves, the reference path, each at every size.
+  struct Pass {
+    cpu::Isa cap;
+    int64_t gather_from, gather_below, band_stream, tiles_from_lines;
+  } const passes[] = {{cpu::Isa::avx512, 0, 0, INT64_MAX, 2},         {cpu::Isa::avx512, 0, 0, 0, 2},
+                      {cpu::Isa::avx512, 0, INT64_MAX, INT64_MAX, 2}, {cpu::Isa::avx2, 0, INT64_MAX, INT64_MAX, 2},
+                      {cpu::Isa::sse2, 0, INT64_MAX, INT64_MAX, 2},   {cpu::Isa::scalar, 0, INT64_MAX, INT64_MAX, 2},
+                      {cpu::Isa::avx512, 0, 0, INT64_MAX, INT32_MAX}};
+  for (const Pass& pass : passes) {
+    if (pass.cap > cpu::isa()) continue;  // above the level the suite runs at
+    const f90test::IsaCap cap(pass.cap);
+    const int limit = static_cast<int>(pass.cap);
+    f90::ShiftTuning t = f90::kShiftTuning;
+    t.gather_from_bytes = pass.gather_from;
+    t.gather_below_bytes = pass.gather_below;
+    t.band_stream_bytes = pass.band_stream;
+    t.tiles_from_lines = pass.tiles_from_lines;
+    f90::cshift_tuning = f90::eoshift_tuning = t;
     for (const bool circular : {true, false}) {
       for (const auto& c : kLineShifts) {
         Runtime::reset();
@@ -399,7 +410,6 @@ TEST_F(MovesLarge, PackChunksMatchTheSelection) {
 // Lengths straddle the 4, 8, 16 and 32 element groups.
 TEST_F(MovesLarge, PackCompressedIntoAnExactResult) {
   using f90test::GuardedBuffer;
-  const PathsAtEnd<f90::PackIsa> restore{f90::pack_isa_limit};
   // pairs: the first two of every 32, so that a chunk's last stores pass
   // its selection while the next chunk selects just 16 bytes of REAL*8;
   // heads: the first eight and four of alternate chunks, just and not
@@ -442,9 +452,9 @@ TEST_F(MovesLarge, PackCompressedIntoAnExactResult) {
           GuardedBuffer out(static_cast<size_t>(std::max(supplied, 1) * eb)), vec(static_cast<size_t>(std::max(extent, 1) * eb));
           char* r = static_cast<char*>(out.data()) + (out.size() - supplied * eb);  // ends at the page
           // Every path the CPU has, the widest first (each into a fresh result).
-          for (const f90::PackIsa limit : {f90::PackIsa::avx512, f90::PackIsa::avx2, f90::PackIsa::ssse3,
-                                           f90::PackIsa::sse2, f90::PackIsa::none}) {
-            f90::pack_isa_limit = limit;
+          for (const cpu::Isa limit : f90test::isa_levels({cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::ssse3,
+                                                           cpu::Isa::sse2, cpu::Isa::scalar})) {
+            const f90test::IsaCap cap(limit);
             for (int64_t k = 0; k < supplied * eb; ++k) r[k] = static_cast<char>(rng());
             const std::vector<char> spare(r + extent * eb, r + supplied * eb);
             char* v = static_cast<char*>(vec.data());
@@ -456,7 +466,7 @@ TEST_F(MovesLarge, PackCompressedIntoAnExactResult) {
             f90::pack(rd.get(), ad.get(), md.get(), with_vector ? vd.get() : nullptr);
             const std::string what = std::to_string(eb) + "-byte, pattern " + std::to_string(pattern) +
                                      ", n " + std::to_string(n) + ", VECTOR " + std::to_string(vector_more) +
-                                     ", paths up to " + std::to_string(static_cast<int>(limit));
+                                     ", paths up to " + cpu::name(limit);
             ASSERT_TRUE(Runtime::reports().empty()) << what;
             ASSERT_EQ(rd->dim[0].extent, extent) << what;
             for (int32_t k = 0; k < extent; ++k) {
