@@ -185,6 +185,27 @@ void column_order(const GemmCall& g) {
   }
 }
 
+// One C(i,j) of the column order by itself: from zero, every B(l,j) that
+// passes the kind's test adding its term in increasing l, the running value
+// at C's kind between terms. For a lane product whose bits can differ from
+// the column order's only where its skipping of zero multipliers decides
+// them (matrix/lanes.cpp).
+template <class K>
+void column_element(const GemmCall& g, int32_t i, int32_t j) {
+  using S = Sizes<K>;
+  typename K::Acc s = K::zero();
+  uintptr_t pa = element(g.a, i, g.as1, 0, g.as2, S::a);
+  uintptr_t pb = element(g.b, 0, g.bs1, j, g.bs2, S::b);
+  const uintptr_t ak = step(g.as2, S::a), bk = step(g.bs1, S::b);
+  for (int32_t l = 0; l < g.k; ++l, pa += ak, pb += bk) {
+    const typename K::B b = load_elem<typename K::B>(pb);
+    if (!K::passes(b)) continue;
+    K::term(s, load_elem<typename K::A>(pa), K::factor(b));
+    s = K::load(K::store(s));
+  }
+  put<K>(element(g.c, i, g.cs1, j, g.cs2, S::c), s);
+}
+
 // A GEMM kernel with the two loop orders. M or N of 0 returns at once; a
 // negative one makes every loop empty.
 template <class K>
