@@ -7,13 +7,15 @@
 //
 // Counters: GFLOPS (2 N^3 operations a product, 8 N^3 for complex ones;
 // integer operations for INTEGER*4); `gfortran`, the rate of gfortran's
-// MATMUL on the same operands (the best of a few calls made just before);
-// `ratio`, ours over gfortran's. N = 2000 runs one iteration:
+// MATMUL on the same operands (the best of a few calls made just before;
+// CPU time, as the benchmark's own rates);
+// `ratio`, ours over gfortran's; `x87_limit`, ours over the x87
+// multiply-add limit (matmul_limits.h). N = 2000 runs one iteration:
 //   build/bench/f90bench --benchmark_filter=BM_MATMUL_table
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -23,6 +25,7 @@
 
 #include "f90/descriptor.h"
 #include "f90/matmul.h"
+#include "matmul_limits.h"
 #include "x87.h"
 
 #if defined(F90_BENCH_GFORTRAN)
@@ -87,8 +90,12 @@ ArrayDescriptor square(void* base, const Entry& e, int32_t n) {
           nullptr, 0, {{1, n, unit}, {1, n, unit * n}}};
 }
 
-double seconds_of(const std::chrono::steady_clock::time_point& t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// This thread's CPU time, the clock the benchmark's rates use too (the
+// machine may be shared: wall time would count other programs' turns).
+double cpu_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 #if defined(F90_BENCH_GFORTRAN)
@@ -102,9 +109,9 @@ double gfortran_rate(const Entry& e, int32_t n, Operands& d) {
   x87::set_cw(x87::CW_NEAREST_DOUBLE);
   double best = 1e30;
   for (int rep = 0; rep < (n >= 2000 ? 2 : 3); ++rep) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpu_seconds();
     e.gfortran(n, d.a.data(), d.b.data(), d.c.data());
-    best = std::min(best, seconds_of(t0));
+    best = std::min(best, cpu_seconds() - t0);
   }
   x87::set_cw(saved);
   return cache[key] = e.ops_per_term * n * double(n) * n / best;
@@ -129,6 +136,9 @@ void BM_MATMUL_table(benchmark::State& state, Entry e) {
   x87::set_cw(saved);
   const double ops = e.ops_per_term * n * double(n) * n * double(state.iterations());
   state.counters["GFLOPS"] = benchmark::Counter(ops / 1e9, benchmark::Counter::kIsRate);
+  if (e.elem != Elem::i4)
+    state.counters["x87_limit"] =
+        benchmark::Counter(ops / f90bench::x87_peak(), benchmark::Counter::kIsRate);
 #if defined(F90_BENCH_GFORTRAN)
   state.counters["gfortran"] = theirs / 1e9;
   state.counters["ratio"] =
@@ -153,11 +163,11 @@ const Entry kI4I4{_MATMUL_I4I4, F90_GF(gf_matmul_i4), Elem::i4, TYPE_INTEGER, 32
 void table_small(benchmark::internal::Benchmark* b) {
   for (int cw : {0x127f, 0x037f})
     for (int n : {250, 1000}) b->Args({n, cw});
-  b->ArgNames({"n", "cw"})->Unit(benchmark::kMillisecond)->MinTime(0.3)->UseRealTime();
+  b->ArgNames({"n", "cw"})->Unit(benchmark::kMillisecond)->MinTime(0.3);
 }
 void table_large(benchmark::internal::Benchmark* b) {
   for (int cw : {0x127f, 0x037f}) b->Args({2000, cw});
-  b->ArgNames({"n", "cw"})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  b->ArgNames({"n", "cw"})->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 #define F90_TABLE_ROW(entry, name)                                                      \

@@ -44,6 +44,14 @@ struct Avx512 {
   static T or_(T x, T y) {
     return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(x), _mm512_castpd_si512(y)));
   }
+  using I = __m512i;
+  static constexpr int kIntLanes = 16;
+  static I izero() { return _mm512_setzero_si512(); }
+  static I iload(const int32_t* p) { return _mm512_loadu_si512(p); }
+  static void istore(int32_t* p, I v) { _mm512_storeu_si512(p, v); }
+  static I ibcast(const int32_t* p) { return _mm512_set1_epi32(*p); }
+  static I iadd(I x, I y) { return _mm512_add_epi32(x, y); }
+  static I imul(I x, I y) { return _mm512_mullo_epi32(x, y); }
 };
 
 }  // namespace
@@ -52,7 +60,8 @@ extern const LaneKernels kLanesAvx512 = {
     cpu::Isa::avx512, Avx512::kLanes, 6, 2,
     lane_tiles::real_tile<Avx512, 6, false>, lane_tiles::real_tile<Avx512, 6, true>,
     lane_tiles::complex_tile<Avx512, 2, false>, lane_tiles::complex_tile<Avx512, 2, true>,
-    lane_tiles::scan_run<Avx512, false>, lane_tiles::scan_run<Avx512, true>};
+    lane_tiles::scan_run<Avx512, false>, lane_tiles::scan_run<Avx512, true>,
+    Avx512::kIntLanes, lane_tiles::int_tile<Avx512, 6>};
 
 }  // namespace f90::matrix
 

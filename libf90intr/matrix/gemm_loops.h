@@ -126,10 +126,15 @@ void inner_product_order(const GemmCall& g) {
   }
 }
 
-// C(i0 .. i0+len-1, j) takes the term A(i, k).f, one element after another.
+// C(i0 .. i0+len-1, j) takes the term A(i, k).f, one element after another
+// (by the kind's own register loop where it has one).
 template <class K>
 inline void column_run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t ai, int32_t len,
                        const typename K::Factor& f) {
+  if constexpr (requires { K::run(pc, ci, pa, ai, len, f); }) {
+    K::run(pc, ci, pa, ai, len, f);
+    return;
+  }
   for (int32_t i = 0; i < len; ++i, pc += ci, pa += ai) {
     typename K::Acc s = K::load(load_elem<typename K::C>(pc));
     K::term(s, load_elem<typename K::A>(pa), f);
@@ -154,31 +159,11 @@ void column_order(const GemmCall& g) {
       const int32_t k1 = k0 + std::min(kb, g.k - k0);
       for (int32_t j = 0; j < g.n; ++j) {
         const uintptr_t pc = element(g.c, i0, g.cs1, j, g.cs2, S::c);
-        if constexpr (requires { K::kRunTerms; }) {
-          // The kind takes up to kRunTerms passing terms per element at once,
-          // in increasing k, its running value exactly at C's kind between them.
-          uintptr_t pa[K::kRunTerms];
-          typename K::Factor f[K::kRunTerms];
-          int n = 0;
-          for (int32_t l = k0; l < k1; ++l) {
-            const typename K::B b =
-                load_elem<typename K::B>(element(g.b, l, g.bs1, j, g.bs2, S::b));
-            if (!K::passes(b)) continue;
-            pa[n] = element(g.a, i0, g.as1, l, g.as2, S::a);
-            f[n] = K::factor(b);
-            if (++n == K::kRunTerms) {
-              K::run_terms(pc, ci, pa, ai, len, f, n);
-              n = 0;
-            }
-          }
-          if (n > 0) K::run_terms(pc, ci, pa, ai, len, f, n);
-        } else {
-          for (int32_t l = k0; l < k1; ++l) {
-            const typename K::B b =
-                load_elem<typename K::B>(element(g.b, l, g.bs1, j, g.bs2, S::b));
-            if (!K::passes(b)) continue;
-            column_run<K>(pc, ci, element(g.a, i0, g.as1, l, g.as2, S::a), ai, len, K::factor(b));
-          }
+        for (int32_t l = k0; l < k1; ++l) {
+          const typename K::B b =
+              load_elem<typename K::B>(element(g.b, l, g.bs1, j, g.bs2, S::b));
+          if (!K::passes(b)) continue;
+          column_run<K>(pc, ci, element(g.a, i0, g.as1, l, g.as2, S::a), ai, len, K::factor(b));
         }
       }
     }

@@ -46,7 +46,8 @@ extern const LaneKernels kLanesSse2 = {
     cpu::Isa::sse2, Sse2::kLanes, 6, 2,
     lane_tiles::real_tile<Sse2, 6, false>, lane_tiles::real_tile<Sse2, 6, true>,
     lane_tiles::complex_tile<Sse2, 2, false>, lane_tiles::complex_tile<Sse2, 2, true>,
-    lane_tiles::scan_run<Sse2, false>, lane_tiles::scan_run<Sse2, true>};
+    lane_tiles::scan_run<Sse2, false>, lane_tiles::scan_run<Sse2, true>,
+    0, nullptr};  // SSE2 has no 32-bit multiply of four lanes
 
 }  // namespace f90::matrix
 

@@ -97,6 +97,51 @@ inline void x87_tile22(uintptr_t pa, uintptr_t da, uintptr_t ak, uintptr_t pb, u
 }
 #undef F90_TILE22_LOOP
 
+// The column order's run of one term over len elements of C (len >= 1):
+// C(i) = b.A(i) + C(i), rounded to C's kind by its store, i = 0 .. len-1,
+// b held in st(1) under each loaded A element: A's element loaded,
+// multiplied by b in its register, C's element added from memory, the
+// rounding store: the operations the plain loop gives each element, and no
+// more (no register copy of b, which would take a slot of the multiply or
+// add port every term). Four elements a step when both runs are
+// contiguous. LDA/ADDC/STC: fldl/faddl/fstpl (REAL*8), the s-forms for
+// REAL*4.
+#define F90_COLUMN_RUN(LDA, ADDC, STC, SIZE)                                             \
+  "testl %[n4], %[n4]\n\tjz 2f\n"                                                        \
+  "1:\n\t"                                                                               \
+  LDA " (%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " (%[pc])\n\t" STC " (%[pc])\n\t"              \
+  LDA " " SIZE "(%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " " SIZE "(%[pc])\n\t" STC " " SIZE        \
+  "(%[pc])\n\t"                                                                         \
+  LDA " 2*" SIZE "(%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " 2*" SIZE "(%[pc])\n\t" STC            \
+  " 2*" SIZE "(%[pc])\n\t"                                                              \
+  LDA " 3*" SIZE "(%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " 3*" SIZE "(%[pc])\n\t" STC            \
+  " 3*" SIZE "(%[pc])\n\t"                                                              \
+  "addl $4*" SIZE ", %[pa]\n\taddl $4*" SIZE ", %[pc]\n\tdecl %[n4]\n\tjnz 1b\n"            \
+  "2:\n\t"                                                                               \
+  "testl %[n], %[n]\n\tjz 4f\n"                                                          \
+  "3:\n\t"                                                                               \
+  LDA " (%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " (%[pc])\n\t" STC " (%[pc])\n\t"              \
+  "addl %[ai], %[pa]\n\taddl %[ci], %[pc]\n\tdecl %[n]\n\tjnz 3b\n"                      \
+  "4:"
+
+template <class T>
+inline void x87_column_run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t ai, int32_t len,
+                           long double b) {
+  // Groups of four when both runs are contiguous; the rest one by one.
+  int32_t n4 = ci == sizeof(T) && ai == sizeof(T) ? len / 4 : 0;
+  int32_t n = len - 4 * n4;
+#define F90_COLUMN_RUN_OPERANDS                                                          \
+  : [pa] "+r"(pa), [pc] "+r"(pc), [n4] "+r"(n4), [n] "+r"(n)                             \
+  : [ai] "rm"(ai), [ci] "rm"(ci), "t"(b)                                                  \
+  : "cc", "memory"
+  if constexpr (sizeof(T) == 8)
+    __asm__ volatile(F90_COLUMN_RUN("fldl", "faddl", "fstpl", "8") F90_COLUMN_RUN_OPERANDS);
+  else
+    __asm__ volatile(F90_COLUMN_RUN("flds", "fadds", "fstps", "4") F90_COLUMN_RUN_OPERANDS);
+#undef F90_COLUMN_RUN_OPERANDS
+}
+#undef F90_COLUMN_RUN
+
 // Real A (REAL*4/8 or INTEGER*1/2/4), REAL*4/8 B; C has B's kind.
 template <class TA, class TB>
 struct RealKind {
@@ -119,6 +164,11 @@ struct RealKind {
   static void tile22(uintptr_t pa, uintptr_t da, uintptr_t ak, uintptr_t pb, uintptr_t db,
                      uintptr_t bk, int32_t k, Acc out[4]) requires kTile22 {
     x87_tile22<A, B>(pa, da, ak, pb, db, bk, k, out);
+  }
+  // A and C of one real kind: the column order's register loop.
+  static void run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t ai, int32_t len,
+                  const Factor& b) requires std::is_same_v<A, C> {
+    x87_column_run<C>(pc, ci, pa, ai, len, b);
   }
 };
 

@@ -80,6 +80,26 @@ void complex_tile(int32_t kc, const double* a, const double* b, double* w, bool 
   }
 }
 
+// The integer micro-kernel: V::kIntLanes rows of 32-bit running values by
+// NR columns, w = w + a.b term by term in wrapping arithmetic (any order
+// gives the same bits); V gives I, kIntLanes, izero(), iload(p),
+// istore(p, v), ibcast(p), iadd, imul (the low 32 bits of each product).
+template <class V, int NR>
+void int_tile(int32_t kc, const int32_t* a, const int32_t* b, int32_t* w, bool first) {
+  using I = typename V::I;
+  constexpr int L = V::kIntLanes;
+  I s[NR];
+#pragma GCC unroll 8
+  for (int j = 0; j < NR; ++j) s[j] = first ? V::izero() : V::iload(w + j * L);
+  for (int32_t l = 0; l < kc; ++l, a += L, b += NR) {
+    const I x = V::iload(a);
+#pragma GCC unroll 8
+    for (int j = 0; j < NR; ++j) s[j] = V::iadd(s[j], V::imul(x, V::ibcast(b + j)));
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < NR; ++j) V::istore(w + j * L, s[j]);
+}
+
 // The operand scan over one contiguous run of `count` parts (REAL*8, or
 // REAL*4 widened exactly), merged into r (matrix/lanes.h). Magnitudes tell
 // the exponents: a NaN or an infinity shows as nan or as an infinite

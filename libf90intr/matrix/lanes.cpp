@@ -224,45 +224,51 @@ inline double part_value(uintptr_t p) {
     return load_elem<double>(p);
 }
 
-// A rows x cols strided matrix (element (i, l) at base + i*s1 + l*s2) into
-// panels of `width` rows: per l, the panel's width values of part 0, then
-// of part 1 (complex); rows past `rows` are zeros. The loop runs along the
-// smaller stride.
-template <bool kSingle>
+// An INTEGER*1/2/4 element sign-extended to 32 bits.
+template <class T>
+inline int32_t int_value(uintptr_t p) {
+  return load_elem<T>(p);
+}
+
+// A rows x cols strided matrix (element (i, l) at base + i*s1 + l*s2, of
+// `parts` parts of kPart bytes, each made a Value by Read) into panels of
+// `width` rows: per l, the panel's width values of part 0, then of part 1
+// (complex); rows past `rows` are zeros. The loop runs along the smaller
+// stride.
+template <class Value, Value (*Read)(uintptr_t), uint32_t kPart>
 void pack(uintptr_t base, int32_t s1, int32_t s2, int32_t rows, int32_t cols, int32_t width,
-          int32_t parts, bool interleave, double* out) {
-  const uint32_t pb = kSingle ? 4 : 8, size = pb * static_cast<uint32_t>(parts);
+          int32_t parts, bool interleave, Value* out) {
+  const uint32_t size = kPart * static_cast<uint32_t>(parts);
   const uintptr_t di = step(s1, size), dl = step(s2, size);
-  const int32_t slot = width * parts;  // doubles per l in a panel
+  const int32_t slot = width * parts;  // values per l in a panel
   // interleave (B): per l, the parts of each element side by side; else
   // (A): per l, all part-0 values, then all part-1 values.
   const int32_t part_gap = interleave ? 1 : width, row_gap = interleave ? parts : 1;
   const bool by_rows = static_cast<uint32_t>(s1 < 0 ? -int64_t{s1} : s1) <=
                        static_cast<uint32_t>(s2 < 0 ? -int64_t{s2} : s2);
   for (int32_t i0 = 0; i0 < rows; i0 += width) {
-    double* panel = out + int64_t{i0} * cols * parts;
+    Value* panel = out + int64_t{i0} * cols * parts;
     const int32_t h = std::min(width, rows - i0);
     if (h < width)
       for (int32_t l = 0; l < cols; ++l)
         for (int32_t r = h; r < width; ++r)
-          for (int32_t q = 0; q < parts; ++q) panel[l * slot + r * row_gap + q * part_gap] = 0.0;
+          for (int32_t q = 0; q < parts; ++q) panel[l * slot + r * row_gap + q * part_gap] = 0;
     const uintptr_t first = base + static_cast<uint32_t>(i0) * di;
     if (by_rows) {
       uintptr_t col = first;
       for (int32_t l = 0; l < cols; ++l, col += dl) {
-        double* o = panel + l * slot;
+        Value* o = panel + l * slot;
         uintptr_t p = col;
         for (int32_t r = 0; r < h; ++r, p += di)
-          for (int32_t q = 0; q < parts; ++q)
-            o[r * row_gap + q * part_gap] = part_value<kSingle>(p + q * pb);
+          for (int32_t q = 0; q < parts; ++q) o[r * row_gap + q * part_gap] = Read(p + q * kPart);
       }
     } else {
       uintptr_t row = first;
       for (int32_t r = 0; r < h; ++r, row += di) {
-        double* o = panel + r * row_gap;
+        Value* o = panel + r * row_gap;
         uintptr_t p = row;
         for (int32_t l = 0; l < cols; ++l, p += dl, o += slot)
-          for (int32_t q = 0; q < parts; ++q) o[q * part_gap] = part_value<kSingle>(p + q * pb);
+          for (int32_t q = 0; q < parts; ++q) o[q * part_gap] = Read(p + q * kPart);
       }
     }
   }
@@ -299,31 +305,60 @@ inline void put_part(uintptr_t p, double v) {
     store_elem(p, v);
 }
 
-// The work area of one block of rows [i0, i0 + h) and columns [j0, j0 + w)
-// into C, micro-tile by micro-tile; with `redo_zeros` (the column order) an
-// element that ends zero in either part is taken again from the x87 column
-// order.
+// The blocked loops' view of one product's kinds:
+//   Value                 a packed part and a running value
+//   kParts, kA, kB, kC    parts per element, element bytes of A, B and C
+//   a_part(p), b_part(p)  one part of an A or B element as a Value
+//   put(g, pc, v, stride, i, j)  C(i,j) at pc from its parts v[0],
+//                         v[stride]; the column order's zero results taken
+//                         again where the kind needs it
 template <LaneElem E>
-void store_block(const GemmCall& g, const double* work, int32_t rows, int32_t cols, int32_t i0,
-                 int32_t h, int32_t j0, int32_t w, bool redo_zeros) {
-  constexpr bool kSingle = E == LaneElem::real4 || E == LaneElem::complex8;
-  constexpr int32_t kParts = E == LaneElem::complex16 || E == LaneElem::complex8 ? 2 : 1;
-  constexpr uint32_t kPart = kSingle ? 4 : 8, kSize = kPart * kParts;
-  const uintptr_t ci = step(g.cs1, kSize);
+struct FloatPlan {
+  using Value = double;
+  static constexpr bool kSingle = E == LaneElem::real4 || E == LaneElem::complex8;
+  static constexpr int32_t kParts = E == LaneElem::complex16 || E == LaneElem::complex8 ? 2 : 1;
+  static constexpr uint32_t kPart = kSingle ? 4 : 8, kA = kPart * kParts, kB = kA, kC = kA;
+  static constexpr auto a_part = part_value<kSingle>;
+  static constexpr auto b_part = part_value<kSingle>;
+  bool redo_zeros;  // the column order
+  void put(const GemmCall& g, uintptr_t pc, const double* v, int32_t stride, int32_t i,
+           int32_t j) const {
+    bool zero = false;
+    for (int32_t part = 0; part < kParts; ++part) {
+      zero |= v[part * stride] == 0.0;
+      put_part<kSingle>(pc + part * kPart, v[part * stride]);
+    }
+    if (redo_zeros && zero) column_element<typename X87KindOf<E>::K>(g, i, j);
+  }
+};
+
+// INTEGER*1/2/4 A and C (C has A's kind), B of the same or a narrower kind:
+// 32-bit wrapping sums, stored cut to C's width.
+template <class TA, class TB>
+struct IntPlan {
+  using Value = int32_t;
+  static constexpr int32_t kParts = 1;
+  static constexpr uint32_t kA = sizeof(TA), kB = sizeof(TB), kC = sizeof(TA);
+  static constexpr auto a_part = int_value<TA>;
+  static constexpr auto b_part = int_value<TB>;
+  void put(const GemmCall&, uintptr_t pc, const int32_t* v, int32_t, int32_t, int32_t) const {
+    store_elem(pc, static_cast<TA>(*v));
+  }
+};
+
+// The work area of one block of rows [i0, i0 + h) and columns [j0, j0 + w)
+// into C, micro-tile by micro-tile.
+template <class P>
+void store_block(const P& plan, const GemmCall& g, const typename P::Value* work, int32_t rows,
+                 int32_t cols, int32_t i0, int32_t h, int32_t j0, int32_t w) {
+  const uintptr_t ci = step(g.cs1, P::kC);
   for (int32_t jt = 0; jt < w; jt += cols) {
-    for (int32_t it = 0; it < h; it += rows, work += rows * cols * kParts) {
+    for (int32_t it = 0; it < h; it += rows, work += rows * cols * P::kParts) {
       for (int32_t q = 0; q < std::min(cols, w - jt); ++q) {
-        uintptr_t pc = element(g.c, i0 + it, g.cs1, j0 + jt + q, g.cs2, kSize);
-        const double* v = work + q * kParts * rows;
-        for (int32_t r = 0; r < std::min(rows, h - it); ++r, pc += ci) {
-          bool zero = false;
-          for (int32_t part = 0; part < kParts; ++part) {
-            zero |= v[part * rows + r] == 0.0;
-            put_part<kSingle>(pc + part * kPart, v[part * rows + r]);
-          }
-          if (redo_zeros && zero)
-            column_element<typename X87KindOf<E>::K>(g, i0 + it + r, j0 + jt + q);
-        }
+        uintptr_t pc = element(g.c, i0 + it, g.cs1, j0 + jt + q, g.cs2, P::kC);
+        const typename P::Value* v = work + q * P::kParts * rows;
+        for (int32_t r = 0; r < std::min(rows, h - it); ++r, pc += ci)
+          plan.put(g, pc, v + r, rows, i0 + it + r, j0 + jt + q);
       }
     }
   }
@@ -362,65 +397,77 @@ void give_back(char* area) {
   if (!g_key_made || area - kHeader != pthread_getspecific(g_key)) std::free(area - kHeader);
 }
 
-template <LaneElem E>
-bool run(const GemmCall& g, const LaneKernels& ks, uint16_t cw) {
-  const ElemShape s = shape_of(E);
-  constexpr bool kSingle = E == LaneElem::real4 || E == LaneElem::complex8;
-  const bool column = loop_order(g, static_cast<int32_t>(s.bytes()),
-                                 static_cast<int32_t>(s.bytes())) == LoopOrder::column;
-  const Blocking& bl = blocking_for(ks.isa);
-  const int32_t mr = ks.rows, nr = s.parts == 2 ? ks.complex_cols : ks.real_cols;
-  const LaneTile tile = s.parts == 2 ? (kSingle && column ? ks.complex_rounded : ks.complex)
-                                     : (kSingle && column ? ks.real_rounded : ks.real);
+// The blocked loops: C = A.B by `tile`, a micro-tile of mr x nr running
+// values (each of P::kParts parts), over packed panels of B (nc columns, the
+// whole k range), blocks of A (mc rows, kc terms) and a work area holding
+// every running value of one mc x nc block of C between blocks of terms.
+// False when the work area could not be had (nothing stored).
+template <class P, class Tile>
+bool run(const P& plan, const GemmCall& g, const Blocking& bl, Tile tile, int32_t mr,
+         int32_t nr) {
+  using Value = typename P::Value;
+  constexpr int32_t kParts = P::kParts;
   const auto round_up = [](int32_t v, int32_t to) { return (v + to - 1) / to * to; };
   const int32_t mc = std::min(round_up(bl.mc, mr), round_up(g.m, mr));
   const int32_t kc = std::min(bl.kc, g.k);
-  const int64_t nc_fit = kMaxPanelBytes / (int64_t{g.k} * s.parts * 8) / nr * nr;
+  const int64_t nc_fit = kMaxPanelBytes / (int64_t{g.k} * kParts * 8) / nr * nr;
   const int32_t nc = static_cast<int32_t>(
       std::min<int64_t>({int64_t{round_up(bl.nc, nr)}, int64_t{round_up(g.n, nr)}, nc_fit}));
 
-  // One allocation: B panel, A block, work area, each 64-byte aligned.
-  const int64_t b_len = int64_t{nc} * g.k * s.parts, a_len = int64_t{mc} * kc * s.parts,
-                w_len = int64_t{mc} * nc * s.parts;
-  const int64_t bytes = (b_len + a_len + w_len + 3 * 8) * 8;
+  // One area: B panel, A block, work area, each 64-byte aligned.
+  const int64_t b_len = int64_t{nc} * g.k * kParts, a_len = int64_t{mc} * kc * kParts,
+                w_len = int64_t{mc} * nc * kParts;
+  const int64_t bytes = (b_len + a_len + w_len) * int64_t{sizeof(Value)} + 3 * 64;
   if (bytes > 0x7fffffff) return false;
   char* const area = take_area(static_cast<size_t>(bytes));
   if (area == nullptr) return false;
-  const auto aligned = [](double* p) {
-    return reinterpret_cast<double*>((reinterpret_cast<uintptr_t>(p) + 63) & ~uintptr_t{63});
+  const auto aligned = [](void* p) {
+    return reinterpret_cast<Value*>((reinterpret_cast<uintptr_t>(p) + 63) & ~uintptr_t{63});
   };
-  double* const bp = aligned(reinterpret_cast<double*>(area));
-  double* const ap = aligned(bp + b_len);
-  double* const work = aligned(ap + a_len);
+  Value* const bp = aligned(area);
+  Value* const ap = aligned(bp + b_len);
+  Value* const work = aligned(ap + a_len);
 
-  const uint32_t size = s.bytes();
-  const uint32_t saved = x87::enter_mxcsr(cw);
   for (int32_t j0 = 0; j0 < g.n; j0 += nc) {
     const int32_t w = std::min(nc, g.n - j0);
     const int32_t npanels = (w + nr - 1) / nr;
     // B^T's rows are B's columns: panels of nr columns, per l side by side.
-    pack<kSingle>(element(g.b, 0, g.bs1, j0, g.bs2, size), g.bs2, g.bs1, w, g.k, nr, s.parts,
-                  true, bp);
+    pack<Value, P::b_part, P::kB / kParts>(element(g.b, 0, g.bs1, j0, g.bs2, P::kB), g.bs2,
+                                           g.bs1, w, g.k, nr, kParts, true, bp);
     for (int32_t i0 = 0; i0 < g.m; i0 += mc) {
       const int32_t h = std::min(mc, g.m - i0);
       const int32_t mpanels = (h + mr - 1) / mr;
       for (int32_t l0 = 0; l0 < g.k; l0 += kc) {
         const int32_t len = std::min(kc, g.k - l0);
-        pack<kSingle>(element(g.a, i0, g.as1, l0, g.as2, size), g.as1, g.as2, h, len, mr,
-                      s.parts, false, ap);
+        pack<Value, P::a_part, P::kA / kParts>(element(g.a, i0, g.as1, l0, g.as2, P::kA),
+                                               g.as1, g.as2, h, len, mr, kParts, false, ap);
         for (int32_t jp = 0; jp < npanels; ++jp) {
-          const double* b = bp + (int64_t{jp} * g.k + l0) * nr * s.parts;
-          double* wt = work + int64_t{jp} * mpanels * mr * nr * s.parts;
-          for (int32_t ip = 0; ip < mpanels; ++ip, wt += mr * nr * s.parts)
-            tile(len, ap + int64_t{ip} * len * mr * s.parts, b, wt, l0 == 0);
+          const Value* b = bp + (int64_t{jp} * g.k + l0) * nr * kParts;
+          Value* wt = work + int64_t{jp} * mpanels * mr * nr * kParts;
+          for (int32_t ip = 0; ip < mpanels; ++ip, wt += mr * nr * kParts)
+            tile(len, ap + int64_t{ip} * len * mr * kParts, b, wt, l0 == 0);
         }
       }
-      store_block<E>(g, work, mr, nr, i0, h, j0, w, column);
+      store_block(plan, g, work, mr, nr, i0, h, j0, w);
     }
   }
-  x87::leave_mxcsr(saved);
   give_back(area);
   return true;
+}
+
+template <LaneElem E>
+bool run_float(const GemmCall& g, const LaneKernels& ks, uint16_t cw) {
+  using P = FloatPlan<E>;
+  const bool column =
+      loop_order(g, int32_t{P::kA}, int32_t{P::kB}) == LoopOrder::column;
+  const LaneTile tile =
+      P::kParts == 2 ? (P::kSingle && column ? ks.complex_rounded : ks.complex)
+                     : (P::kSingle && column ? ks.real_rounded : ks.real);
+  const uint32_t saved = x87::enter_mxcsr(cw);
+  const bool ran = run(P{column}, g, blocking_for(ks.isa), tile, ks.rows,
+                       P::kParts == 2 ? ks.complex_cols : ks.real_cols);
+  x87::leave_mxcsr(saved);
+  return ran;
 }
 
 }  // namespace
@@ -441,12 +488,34 @@ bool lanes_gemm(const GemmCall& g, LaneElem e, uint16_t cw) {
   const LaneKernels* ks = lanes_worth_it(g, shape_of(e), cw);
   if (ks == nullptr) return false;
   switch (e) {
-    case LaneElem::real8: return run<LaneElem::real8>(g, *ks, cw);
-    case LaneElem::real4: return run<LaneElem::real4>(g, *ks, cw);
-    case LaneElem::complex16: return run<LaneElem::complex16>(g, *ks, cw);
-    case LaneElem::complex8: return run<LaneElem::complex8>(g, *ks, cw);
+    case LaneElem::real8: return run_float<LaneElem::real8>(g, *ks, cw);
+    case LaneElem::real4: return run_float<LaneElem::real4>(g, *ks, cw);
+    case LaneElem::complex16: return run_float<LaneElem::complex16>(g, *ks, cw);
+    case LaneElem::complex8: return run_float<LaneElem::complex8>(g, *ks, cw);
   }
   return false;
 }
+
+}  // namespace f90::matrix
+
+namespace f90::matrix {
+
+template <class TA, class TB>
+bool int_lanes_gemm(const GemmCall& g) {
+  const LaneKernels* ks = kernels_now();
+  if (ks == nullptr || ks->integer == nullptr) return false;
+  if (g.m < 8 || g.n < 8 || g.k <= 0 || int64_t{g.m} * g.n * g.k < (int64_t{1} << 15) ||
+      int64_t{g.k} * ks->real_cols * 4 > kMaxPanelBytes)
+    return false;
+  return run(IntPlan<TA, TB>{}, g, blocking_for(ks->isa), ks->integer, ks->int_rows,
+             ks->real_cols);
+}
+
+template bool int_lanes_gemm<int32_t, int32_t>(const GemmCall&);
+template bool int_lanes_gemm<int32_t, int16_t>(const GemmCall&);
+template bool int_lanes_gemm<int32_t, int8_t>(const GemmCall&);
+template bool int_lanes_gemm<int16_t, int16_t>(const GemmCall&);
+template bool int_lanes_gemm<int16_t, int8_t>(const GemmCall&);
+template bool int_lanes_gemm<int8_t, int8_t>(const GemmCall&);
 
 }  // namespace f90::matrix

@@ -24,6 +24,13 @@ bool lanes_exact(const GemmCall& g, LaneElem e, uint16_t cw);
 // kernel.
 bool lanes_gemm(const GemmCall& g, LaneElem e, uint16_t cw);
 
+// INTEGER*1/2/4 products (C of A's kind, B of A's kind or a narrower one)
+// in lanes of 32-bit integers: wrapping sums give the same bits in any
+// order. False when the CPU has no integer lanes (AVX2 and up) or the
+// product is too small to pay for packing: the caller runs its own kernel.
+template <class TA, class TB>
+bool int_lanes_gemm(const GemmCall& g);
+
 // One micro-kernel (matrix/lane_tiles.h): kc terms of a packed block of A
 // and of B into one micro-tile of running values in w.
 using LaneTile = void (*)(int32_t kc, const double* a, const double* b, double* w, bool first);
@@ -36,15 +43,20 @@ struct RunScan {
   bool nan;
 };
 using LaneScan = void (*)(uintptr_t p, int32_t count, RunScan& r);
+// The integer micro-kernel: as LaneTile, 32-bit wrapping arithmetic.
+using IntTile = void (*)(int32_t kc, const int32_t* a, const int32_t* b, int32_t* w, bool first);
 
 // The micro-kernels of one instruction set: a real and a complex micro-tile
 // of rows x cols elements, each with and without the REAL*4 rounding after
-// every term; and the scan of runs of REAL*8 and of REAL*4 parts.
+// every term; the scan of runs of REAL*8 and of REAL*4 parts; and an
+// integer micro-tile of int_rows x real_cols elements (null: none).
 struct LaneKernels {
   cpu::Isa isa;
   int32_t rows, real_cols, complex_cols;
   LaneTile real, real_rounded, complex, complex_rounded;
   LaneScan scan8, scan4;
+  int32_t int_rows;
+  IntTile integer;
 };
 
 extern const LaneKernels kLanesSse2;    // matrix/gemm_sse2.cpp

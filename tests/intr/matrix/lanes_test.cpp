@@ -307,3 +307,56 @@ TEST_F(MatmulLanes, EveryKernelGivesTheX87BitsOnRandomAndBoundaryOperands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The INTEGER*1/2/4 products in lanes of 32-bit integers against the plain
+// wrapping loops, every pair of kinds, every layout, values at the edges of
+// each kind (products and sums that wrap).
+template <class TA, class TB>
+void integer_pair(const char* name) {
+  std::mt19937 gen(99);
+  const auto value = [&](uint32_t bytes) -> int32_t {
+    const int32_t edges[] = {0, -1, 1, INT32_MIN, INT32_MAX, -128, 127, -32768, 32767};
+    const uint32_t r = gen();
+    const int32_t v = r % 4 == 0 ? edges[gen() % 9] : static_cast<int32_t>(gen());
+    return bytes == 4 ? v : bytes == 2 ? int16_t(v) : int8_t(v);
+  };
+  for (int32_t k : {40, 300})
+    for (const Shape& s : layouts(k)) {
+      const Layout& l = s.l;
+      Strided<TA> a(l.m, l.k, l.as1, l.as2, 0xA5), got(l.m, l.n, l.cs1, l.cs2), want = got;
+      Strided<TB> b(l.k, l.n, l.bs1, l.bs2, 0xB5);
+      for (int32_t j = 0; j < l.k; ++j)
+        for (int32_t i = 0; i < l.m; ++i) a.set(i, j, static_cast<TA>(value(sizeof(TA))));
+      for (int32_t j = 0; j < l.n; ++j)
+        for (int32_t i = 0; i < l.k; ++i) b.set(i, j, static_cast<TB>(value(sizeof(TB))));
+      const auto call = [&](StridedBlock& c) {
+        return GemmCall{l.m, l.n, l.k, reinterpret_cast<uintptr_t>(a.base()), l.as1, l.as2,
+                        reinterpret_cast<uintptr_t>(b.base()), l.bs1, l.bs2,
+                        reinterpret_cast<uintptr_t>(c.base()), l.cs1, l.cs2};
+      };
+      f90::matrix::gemm<f90::matrix::IntegerKind<TA, TB>>(call(want));
+      for (cpu::Isa isa : lane_isas()) {
+        StridedBlock out = got;
+        const cpu::Isa before = cpu::set_cap(isa);
+        const bool lanes = f90::matrix::int_lanes_gemm<TA, TB>(call(out));
+        cpu::set_cap(before);
+        EXPECT_EQ(lanes, isa >= cpu::Isa::avx2) << name << " " << s.what;
+        if (lanes)
+          EXPECT_TRUE(out.bytes() == want.bytes())
+              << name << " " << s.what << " k=" << k << " isa=" << cpu::name(isa);
+      }
+    }
+}
+
+TEST(MatmulIntegerLanes, EveryPairGivesTheWrappingSumsOfThePlainLoops) {
+  integer_pair<int32_t, int32_t>("_I4GEMMX");
+  integer_pair<int32_t, int16_t>("_I4I2GEMMX");
+  integer_pair<int32_t, int8_t>("_I4I1GEMMX");
+  integer_pair<int16_t, int16_t>("_I2GEMMX");
+  integer_pair<int16_t, int8_t>("_I2I1GEMMX");
+  integer_pair<int8_t, int8_t>("_I1GEMMX");
+}
+
+}  // namespace
