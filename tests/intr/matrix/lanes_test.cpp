@@ -343,9 +343,10 @@ void integer_pair(const char* name) {
         const bool lanes = f90::matrix::int_lanes_gemm<TA, TB>(call(out));
         cpu::set_cap(before);
         EXPECT_EQ(lanes, isa >= cpu::Isa::avx2) << name << " " << s.what;
-        if (lanes)
+        if (lanes) {
           EXPECT_TRUE(out.bytes() == want.bytes())
               << name << " " << s.what << " k=" << k << " isa=" << cpu::name(isa);
+        }
       }
     }
 }
