@@ -37,7 +37,7 @@ class LibraryMode {
 };
 
 struct Operands {
-  std::vector<Complex16> x, y, r;
+  std::vector<F90Complex16> x, y, r;
   std::vector<std::complex<double>> cx, cy, cr;
   Operands() : x(kN), y(kN), r(kN), cx(kN), cy(kN), cr(kN) {
     std::mt19937_64 gen(42);
@@ -86,7 +86,7 @@ void BM_complex_std_div(benchmark::State& s) {
   std_loop(s, [](C a, C b) { return a / b; });
 }
 void BM_complex_cdexp(benchmark::State& s) {
-  library_loop(s, [](Complex16* r, Complex16 a, Complex16) { _morvex_cdexp(r, a); });
+  library_loop(s, [](F90Complex16* r, F90Complex16 a, F90Complex16) { _morvex_cdexp(r, a); });
 }
 void BM_complex_std_exp(benchmark::State& s) {
   std_loop(s, [](C a, C) { return std::exp(a); });

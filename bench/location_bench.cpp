@@ -30,8 +30,8 @@ void bytes_read(benchmark::State& state, int64_t bytes) {
 
 // MAXLOC of a rank-1 array into a caller's one-element result.
 template <class T>
-void run_rank1(benchmark::State& state, void (*entry)(ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*),
-               TestArray& a, ArrayDescriptor* mask, int64_t bytes) {
+void run_rank1(benchmark::State& state, void (*entry)(F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*),
+               TestArray& a, F90ArrayDescriptor* mask, int64_t bytes) {
   TestArray r(ElemType::integer(4), {1});
   for (auto _ : state) {
     entry(r.desc(), a.desc(), mask);
@@ -91,7 +91,7 @@ BENCHMARK(BM_maxloc_i4_sizes)->Apply(f90bench::memory_sizes);
 // MAXLOC and MINLOC along DIM = 2 of an array of `bytes` bytes and 16 rows
 // (4096 columns from 128 Ki elements up), its elements set by fill: every
 // result element is a line across the rows.
-using LocDimEntry = void (*)(ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*);
+using LocDimEntry = void (*)(F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*);
 template <class Fill>
 void dim2_locations(benchmark::State& state, int64_t bytes, ElemType type, LocDimEntry entry,
                     Fill&& fill) {
@@ -135,8 +135,8 @@ BENCHMARK(BM_maxloc_i4_dim2_sizes)->Apply(f90bench::memory_sizes);
 // same size.
 struct LocKind {
   ElemType type;
-  void (*max)(ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*);
-  void (*min)(ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*);
+  void (*max)(F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*);
+  void (*min)(F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*);
   LocDimEntry max_dim, min_dim;
 };
 const LocKind kLocKinds[] = {
@@ -153,7 +153,7 @@ const LocKind kLocKinds[] = {
 void random_elements(TestArray& a) {
   std::mt19937 bits(17);
   const int bytes = static_cast<int>(a.type().bytes());
-  const bool real = a.type().code() == TYPE_REAL;
+  const bool real = a.type().code() == F90_TYPE_REAL;
   for (int64_t k = 0; k < a.size(); ++k) {
     char* p = a.at_linear(k);
     for (int b = 0; b < bytes; b += 4) {

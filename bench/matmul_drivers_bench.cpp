@@ -42,9 +42,9 @@ std::vector<T> random_matrix(uint32_t seed) {
 }
 
 // A contiguous kN x kN descriptor of elements of `bits` bits.
-ArrayDescriptor square(void* base, uint32_t code, uint32_t bits) {
+F90ArrayDescriptor square(void* base, uint32_t code, uint32_t bits) {
   const int32_t unit = static_cast<int32_t>(bits / 32);
-  return {base, bits, f90_flags(2, 1, OBJ_PLAIN), f90_type_word(code, bits, 0, 0),
+  return {base, bits, f90_flags(2, 1, F90_OBJ_PLAIN), f90_type_word(code, bits, 0, 0),
           nullptr, 0, {{1, kN, unit}, {1, kN, unit * kN}}};
 }
 
@@ -60,7 +60,7 @@ void report(benchmark::State& state) {
 template <class T>
 void driver(benchmark::State& state, F90MatmulDriver* fn, uint32_t code, uint32_t bits) {
   Operands<T> d;
-  ArrayDescriptor a = square(d.a.data(), code, bits), b = square(d.b.data(), code, bits),
+  F90ArrayDescriptor a = square(d.a.data(), code, bits), b = square(d.b.data(), code, bits),
                   c = square(d.c.data(), code, bits);
   for (auto _ : state) {
     fn(&c, &a, &b, nullptr);
@@ -80,13 +80,13 @@ void kernel(benchmark::State& state, F90GemmKernel* fn) {
   report(state);
 }
 
-void BM_MATMUL_SS(benchmark::State& s) { driver<double>(s, _MATMUL_SS, TYPE_REAL, 64); }
+void BM_MATMUL_SS(benchmark::State& s) { driver<double>(s, _MATMUL_SS, F90_TYPE_REAL, 64); }
 void BM_MATMUL_SS_kernel_SGEMMX(benchmark::State& s) { kernel<double>(s, _SGEMMX); }
 void BM_MATMUL_CC(benchmark::State& s) {
-  driver<std::complex<double>>(s, _MATMUL_CC, TYPE_COMPLEX, 128);
+  driver<std::complex<double>>(s, _MATMUL_CC, F90_TYPE_COMPLEX, 128);
 }
 void BM_MATMUL_CC_kernel_CGEMMX(benchmark::State& s) { kernel<std::complex<double>>(s, _CGEMMX); }
-void BM_MATMUL_I4I4(benchmark::State& s) { driver<int32_t>(s, _MATMUL_I4I4, TYPE_INTEGER, 32); }
+void BM_MATMUL_I4I4(benchmark::State& s) { driver<int32_t>(s, _MATMUL_I4I4, F90_TYPE_INTEGER, 32); }
 void BM_MATMUL_I4I4_kernel_I4GEMMX(benchmark::State& s) { kernel<int32_t>(s, _I4GEMMX); }
 
 BENCHMARK(BM_MATMUL_SS)->Unit(benchmark::kMillisecond);

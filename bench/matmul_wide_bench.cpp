@@ -16,17 +16,17 @@
 namespace {
 
 struct Z {
-  DoubleDouble re, im;
+  F90DoubleDouble re, im;
 };
 
 template <class T>
 std::vector<T> random_matrix(int n, uint32_t seed);
 
 template <>
-std::vector<DoubleDouble> random_matrix<DoubleDouble>(int n, uint32_t seed) {
+std::vector<F90DoubleDouble> random_matrix<F90DoubleDouble>(int n, uint32_t seed) {
   std::mt19937_64 gen(seed);
   std::uniform_real_distribution<double> u(0.5, 2.0);
-  std::vector<DoubleDouble> m(static_cast<size_t>(n) * n);
+  std::vector<F90DoubleDouble> m(static_cast<size_t>(n) * n);
   for (auto& x : m) {
     const double h = u(gen);
     x = {h, h * 0x1p-57};
@@ -36,7 +36,7 @@ std::vector<DoubleDouble> random_matrix<DoubleDouble>(int n, uint32_t seed) {
 
 template <>
 std::vector<Z> random_matrix<Z>(int n, uint32_t seed) {
-  auto re = random_matrix<DoubleDouble>(n, seed), im = random_matrix<DoubleDouble>(n, seed + 1);
+  auto re = random_matrix<F90DoubleDouble>(n, seed), im = random_matrix<F90DoubleDouble>(n, seed + 1);
   std::vector<Z> m(re.size());
   for (size_t i = 0; i < m.size(); ++i) m[i] = {re[i], im[i]};
   return m;
@@ -44,8 +44,8 @@ std::vector<Z> random_matrix<Z>(int n, uint32_t seed) {
 
 void BM_matmul_DDGEMMX(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0)), one = 1;
-  auto a = random_matrix<DoubleDouble>(n, 1), b = random_matrix<DoubleDouble>(n, 2);
-  std::vector<DoubleDouble> c(a.size());
+  auto a = random_matrix<F90DoubleDouble>(n, 1), b = random_matrix<F90DoubleDouble>(n, 2);
+  std::vector<F90DoubleDouble> c(a.size());
   for (auto _ : state) {
     _DDGEMMX(&n, &n, &n, a.data(), &one, &n, b.data(), &one, &n, c.data(), &one, &n);
     benchmark::DoNotOptimize(c.data());
@@ -57,15 +57,15 @@ void BM_matmul_DDGEMMX(benchmark::State& state) {
 // The column order by hand, one _morvex_qmul and one _morvex_qadd per term.
 void BM_matmul_DD_reference_calls(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  auto a = random_matrix<DoubleDouble>(n, 1), b = random_matrix<DoubleDouble>(n, 2);
-  std::vector<DoubleDouble> c(a.size());
+  auto a = random_matrix<F90DoubleDouble>(n, 1), b = random_matrix<F90DoubleDouble>(n, 2);
+  std::vector<F90DoubleDouble> c(a.size());
   for (auto _ : state) {
     for (int j = 0; j < n; ++j) {
       for (int i = 0; i < n; ++i) c[j * n + i] = {0.0, 0.0};
       for (int l = 0; l < n; ++l) {
-        const DoubleDouble bv = b[j * n + l];
+        const F90DoubleDouble bv = b[j * n + l];
         for (int i = 0; i < n; ++i) {
-          DoubleDouble p;
+          F90DoubleDouble p;
           _morvex_qmul(&p, a[l * n + i], bv);
           _morvex_qadd(&c[j * n + i], c[j * n + i], p);
         }
@@ -101,7 +101,7 @@ void BM_matmul_Z_reference_calls(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
           const Z av = a[l * n + i];
           Z& cv = c[j * n + i];
-          DoubleDouble p1, p2, r, p3, p4, t;
+          F90DoubleDouble p1, p2, r, p3, p4, t;
           _morvex_qmul(&p1, av.im, bv.im);
           _morvex_qmul(&p2, av.re, bv.re);
           _morvex_qsub(&r, p2, p1);

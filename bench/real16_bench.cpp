@@ -14,7 +14,7 @@ namespace {
 constexpr int kN = 1024;  // operands stay in L1
 
 struct Operands {
-  std::vector<DoubleDouble> a, b, r;
+  std::vector<F90DoubleDouble> a, b, r;
   std::vector<double> x, y, z;
   Operands() : a(kN), b(kN), r(kN), x(kN), y(kN), z(kN) {
     std::mt19937_64 gen(42);

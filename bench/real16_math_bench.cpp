@@ -12,7 +12,7 @@
 #include "f90/f90.h"
 #include "entry.h"
 
-using morvex::DoubleDouble;
+using morvex::F90DoubleDouble;
 
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 constexpr int kArgs = 64;
 
 struct Args {
-  DoubleDouble dd[kArgs], dd_exp[kArgs];
+  F90DoubleDouble dd[kArgs], dd_exp[kArgs];
   long double ld[kArgs], ld_exp[kArgs];
   __float128 q[kArgs], q_exp[kArgs];
   Args() {
@@ -51,7 +51,7 @@ void run(benchmark::State& state, F f) {
 
 void BM_real16_expl(benchmark::State& s) {
   run(s, [](int i) {
-    DoubleDouble r;
+    F90DoubleDouble r;
     _morvex_expl(&r, {args.dd[i].hi * 0.05, args.dd[i].lo * 0.05});
     benchmark::DoNotOptimize(r);
   });
@@ -65,7 +65,7 @@ void BM_quadmath_expq(benchmark::State& s) {
 
 void BM_real16_logl(benchmark::State& s) {
   run(s, [](int i) {
-    DoubleDouble r;
+    F90DoubleDouble r;
     _morvex_logl(&r, args.dd[i]);
     benchmark::DoNotOptimize(r);
   });
@@ -79,7 +79,7 @@ void BM_quadmath_logq(benchmark::State& s) {
 
 void BM_real16_sqrtl(benchmark::State& s) {
   run(s, [](int i) {
-    DoubleDouble r;
+    F90DoubleDouble r;
     _morvex_sqrtl(&r, args.dd[i]);
     benchmark::DoNotOptimize(r);
   });
@@ -93,7 +93,7 @@ void BM_quadmath_sqrtq(benchmark::State& s) {
 
 void BM_real16_powl(benchmark::State& s) {
   run(s, [](int i) {
-    DoubleDouble r;
+    F90DoubleDouble r;
     _morvex_powl(&r, args.dd[i], args.dd_exp[i]);
     benchmark::DoNotOptimize(r);
   });

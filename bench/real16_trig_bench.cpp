@@ -13,7 +13,7 @@
 #include "f90/f90.h"
 #include "entry.h"
 
-using morvex::DoubleDouble;
+using morvex::F90DoubleDouble;
 
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 constexpr int kArgs = 64;
 
 struct Args {
-  DoubleDouble angle[kArgs], ratio[kArgs];
+  F90DoubleDouble angle[kArgs], ratio[kArgs];
   long double ld_angle[kArgs], ld_ratio[kArgs];
   __float128 q_angle[kArgs], q_ratio[kArgs];
   Args() {
@@ -50,10 +50,10 @@ void run(benchmark::State& state, F f) {
   state.SetItemsProcessed(state.iterations());
 }
 
-template <DoubleDouble* (*F)(DoubleDouble*, DoubleDouble)>
-void real16(benchmark::State& s, const DoubleDouble* x) {
+template <F90DoubleDouble* (*F)(F90DoubleDouble*, F90DoubleDouble)>
+void real16(benchmark::State& s, const F90DoubleDouble* x) {
   run(s, [x](int i) {
-    DoubleDouble r;
+    F90DoubleDouble r;
     F(&r, x[i]);
     benchmark::DoNotOptimize(r);
   });

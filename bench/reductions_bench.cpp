@@ -50,7 +50,7 @@ void random_r16(TestArray& a, unsigned seed) {
   std::mt19937 bits(seed);
   for (int64_t k = 0; k < a.size(); ++k) {
     const double hi = std::ldexp(static_cast<double>(bits()), -16);
-    const DoubleDouble v{hi, std::ldexp(hi, -60)};
+    const F90DoubleDouble v{hi, std::ldexp(hi, -60)};
     std::memcpy(a.at_linear(k), &v, 16);
   }
 }
@@ -60,7 +60,7 @@ void BM_maxval_r16(benchmark::State& state) {
   const int32_t n = kN / 4;
   TestArray a(ElemType::real(16), {n});
   random_r16(a, 9);
-  DoubleDouble out;
+  F90DoubleDouble out;
   for (auto _ : state) benchmark::DoNotOptimize(_MAXVAL0_D(&out, a.desc(), nullptr, nullptr));
   bytes_read(state, int64_t{n} * 16);
 }
@@ -151,7 +151,7 @@ BENCHMARK(BM_all_l4_sizes)->Apply(f90bench::memory_sizes);
 // rows.
 template <class Fill>
 void maxval_dim2(benchmark::State& state, ElemType type,
-                 void (*entry)(ArrayDescriptor*, ArrayDescriptor*, const int32_t*, ArrayDescriptor*),
+                 void (*entry)(F90ArrayDescriptor*, F90ArrayDescriptor*, const int32_t*, F90ArrayDescriptor*),
                  Fill&& fill) {
   const int32_t n = elements(state, type.bytes());
   const int32_t rows = n < 65536 ? 16 : n / 4096;
@@ -177,7 +177,7 @@ BENCHMARK(BM_maxval_r8_dim2_sizes)->Apply(f90bench::memory_sizes);
 void BM_maxval_r16_sizes(benchmark::State& state) {
   TestArray a(ElemType::real(16), {elements(state, 16)});
   random_r16(a, 13);
-  DoubleDouble out;
+  F90DoubleDouble out;
   for (auto _ : state) benchmark::DoNotOptimize(_MAXVAL0_D(&out, a.desc(), nullptr, nullptr));
   bytes_read(state, state.range(0));
 }
@@ -215,8 +215,8 @@ BENCHMARK(BM_count_l4_dim2_sizes)->Apply(f90bench::memory_sizes);
 // Args(kind, bytes, max); compare with BM_reference_memchr at the same size.
 struct ValKind {
   ElemType type;
-  void (*max)(ArrayDescriptor*, ArrayDescriptor*, const int32_t*, ArrayDescriptor*);
-  void (*min)(ArrayDescriptor*, ArrayDescriptor*, const int32_t*, ArrayDescriptor*);
+  void (*max)(F90ArrayDescriptor*, F90ArrayDescriptor*, const int32_t*, F90ArrayDescriptor*);
+  void (*min)(F90ArrayDescriptor*, F90ArrayDescriptor*, const int32_t*, F90ArrayDescriptor*);
 };
 const ValKind kValKinds[] = {
     {ElemType::integer(1), _MAXVAL_I1, _MINVAL_I1}, {ElemType::integer(2), _MAXVAL_I2, _MINVAL_I2},
@@ -235,7 +235,7 @@ void BM_value_kinds(benchmark::State& state) {
     const double d = static_cast<double>(static_cast<int32_t>(bits()));
     const int64_t i = static_cast<int32_t>(bits());
     char* p = a.at_linear(e);
-    if (k.type.code() != TYPE_REAL) {
+    if (k.type.code() != F90_TYPE_REAL) {
       std::memcpy(p, &i, bytes);
     } else if (bytes == 4) {
       const float f = static_cast<float>(d);

@@ -21,7 +21,7 @@ namespace {
 using f90test::ElemType;
 using f90test::TestArray;
 
-using Entry = void (*)(ArrayDescriptor*, ArrayDescriptor*, const int32_t*, ArrayDescriptor*);
+using Entry = void (*)(F90ArrayDescriptor*, F90ArrayDescriptor*, const int32_t*, F90ArrayDescriptor*);
 
 void reduce_along(benchmark::State& state, Entry fn, int32_t dim, uint16_t cw, int kind = 8) {
   const int64_t elements = state.range(0) / kind;

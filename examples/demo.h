@@ -10,12 +10,12 @@ namespace demo {
 
 // A contiguous rank-2 descriptor of rows x cols elements of `bytes` bytes
 // (4 or more), column-major, strides in 32-bit words.
-inline ArrayDescriptor field_descriptor(void* base, uint32_t type_code, uint32_t bytes,
+inline F90ArrayDescriptor field_descriptor(void* base, uint32_t type_code, uint32_t bytes,
                                         int32_t rows, int32_t cols) {
-  ArrayDescriptor d{};
+  F90ArrayDescriptor d{};
   d.base = base;
   d.elem_len = bytes * 8;
-  d.flags = f90_flags(2, 1, OBJ_PLAIN);
+  d.flags = f90_flags(2, 1, F90_OBJ_PLAIN);
   d.type_word = f90_type_word(type_code, bytes * 8, 0, 0);
   d.dim[0] = {1, rows, static_cast<int32_t>(bytes / 4)};
   d.dim[1] = {1, cols, static_cast<int32_t>(bytes / 4 * rows)};

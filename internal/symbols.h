@@ -7,7 +7,7 @@
 // double underscore) are given to a readably named function with an asm
 // label:
 //
-//   F90_API int32_t size_of(const ArrayDescriptor*, const int32_t*) F90_SYMBOL(_SIZE);
+//   F90_API int32_t size_of(const F90ArrayDescriptor*, const int32_t*) F90_SYMBOL(_SIZE);
 //
 // Exported data objects use F90_API too. The version script of each library
 // is the one list of what it exports.

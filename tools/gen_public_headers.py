@@ -42,7 +42,7 @@ FORMS = {
                         ("topos", "const int32_t *")]),
 }
 FORMS["MVBITS_"] = FORMS["mvbits_"] = FORMS["mvbits"] = FORMS["MVBITS"]
-_A, _I = "ArrayDescriptor *", "const int32_t *"
+_A, _I = "F90ArrayDescriptor *", "const int32_t *"
 FORMS.update({
     # libf90intr entries made by macros or aliases, whose debug information
     # gdb does not reach.
@@ -67,7 +67,7 @@ for p in ("_MAXLOC", "_MINLOC"):
     FORMS[p + "__J"] = ("void", [("r", _A), ("s", _A), ("d", _A), ("m", _A)])
 
 TYPE_MAP = [
-    (r"\bstruct morvex::(DoubleDouble|Complex8|Complex16|Complex32)\b", r"\1"),
+    (r"\bstruct morvex::(F90DoubleDouble|F90Complex8|F90Complex16|F90Complex32)\b", r"\1"),
     (r"\bstruct morvex::int8::Real8Arg\b", "double"),   # a double, read as two words
     (r"\bstruct morvex::int8::Real4Arg\b", "float"),
     (r"\blong long\b", "int64_t"),
@@ -185,8 +185,8 @@ def by_value(t):
 KIND_OF_TYPE = {
     "int8_t": "INTEGER*1", "int16_t": "INTEGER*2", "int32_t": "INTEGER*4",
     "int64_t": "INTEGER*8", "float": "REAL*4", "double": "REAL*8",
-    "DoubleDouble": "REAL*16", "Complex8": "COMPLEX*8", "Complex16": "COMPLEX*16",
-    "Complex32": "COMPLEX*32",
+    "F90DoubleDouble": "REAL*16", "F90Complex8": "COMPLEX*8", "F90Complex16": "COMPLEX*16",
+    "F90Complex32": "COMPLEX*32",
 }
 
 # What an elemental computes, by its name without the kind letters.

@@ -9,8 +9,8 @@
 #include "demo.h"
 
 namespace {
-using C16 = Complex16;
-using C8 = Complex8;
+using C16 = F90Complex16;
+using C8 = F90Complex8;
 }  // namespace
 
 

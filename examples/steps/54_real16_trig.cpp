@@ -11,14 +11,14 @@ namespace {
 
 
 namespace {
-void show(const char* what, DoubleDouble v) {
+void show(const char* what, F90DoubleDouble v) {
   std::printf("%-24s hi %-24.17g lo %.17g\n", what, v.hi, v.lo);
 }
 }  // namespace
 
 DEMO_STEP(54, "REAL*16 trigonometric functions") {
-  DoubleDouble r;
-  const DoubleDouble one = {1.0, 0.0};
+  F90DoubleDouble r;
+  const F90DoubleDouble one = {1.0, 0.0};
   show("SIN(1)", *_morvex_sinl(&r, one));
   show("COS(1) by reference", *_morvex_I_cosl(&r, &one));
   show("TAN(1)", *_morvex_tanl(&r, one));

@@ -14,14 +14,14 @@
 
 namespace {
 
-const uint32_t kInt4 = f90_type_word(TYPE_INTEGER, 32, 0, 0);
-const uint32_t kReal4 = f90_type_word(TYPE_REAL, 32, 0, 0);
-const uint32_t kReal8 = f90_type_word(TYPE_REAL, 64, 0, 0);
-const uint32_t kChar = f90_type_word(TYPE_CHARACTER, 8, 0, 0);
+const uint32_t kInt4 = f90_type_word(F90_TYPE_INTEGER, 32, 0, 0);
+const uint32_t kReal4 = f90_type_word(F90_TYPE_REAL, 32, 0, 0);
+const uint32_t kReal8 = f90_type_word(F90_TYPE_REAL, 64, 0, 0);
+const uint32_t kChar = f90_type_word(F90_TYPE_CHARACTER, 8, 0, 0);
 
-ArrayDescriptor make(void* base, uint32_t elem_len, uint32_t type_word, int rank, uint32_t assoc,
-                     uint32_t obj_kind = OBJ_PLAIN) {
-  ArrayDescriptor d;
+F90ArrayDescriptor make(void* base, uint32_t elem_len, uint32_t type_word, int rank, uint32_t assoc,
+                     uint32_t obj_kind = F90_OBJ_PLAIN) {
+  F90ArrayDescriptor d;
   std::memset(&d, 0, sizeof d);
   d.base = base;
   d.elem_len = elem_len;
@@ -30,7 +30,7 @@ ArrayDescriptor make(void* base, uint32_t elem_len, uint32_t type_word, int rank
   return d;
 }
 
-void print_int_result(const char* what, const ArrayDescriptor& r) {
+void print_int_result(const char* what, const F90ArrayDescriptor& r) {
   std::printf("%-28s (", what);
   const int32_t* v = static_cast<const int32_t*>(r.base);
   for (int i = 0; i < r.dim[0].extent; ++i) std::printf(i ? ", %d" : "%d", v[i]);
@@ -44,14 +44,14 @@ DEMO_STEP(60, "array inquiry, allocation status, TRANSFER and TRANSPOSE") {
   // REAL(8), ALLOCATABLE :: a(:,:);  ALLOCATE (a(0:2, -1:2))
   double a_storage[12];
   for (int k = 0; k < 12; ++k) a_storage[k] = k;
-  ArrayDescriptor a = make(a_storage, 64, kReal8, 2, 1, OBJ_ALLOCATABLE);
+  F90ArrayDescriptor a = make(a_storage, 64, kReal8, 2, 1, F90_OBJ_ALLOCATABLE);
   a.dim[0] = {0, 3, 2};  // strides in 32-bit words
   a.dim[1] = {-1, 4, 6};
   const int32_t dim2 = 2;
   std::printf("SIZE(a)                      %d\n", _SIZE(&a, nullptr));
   std::printf("SIZE(a, KIND=8)              %lld\n", static_cast<long long>(_SIZE_8(&a, nullptr)));
   std::printf("UBOUND(a, 2)                 %d\n", _UBOUND0(&a, &dim2));
-  ArrayDescriptor r = make(nullptr, 32, kInt4, 1, 0);
+  F90ArrayDescriptor r = make(nullptr, 32, kInt4, 1, 0);
   _SHAPE(&r, &a);
   print_int_result("SHAPE(a)", r);
   r = make(nullptr, 32, kInt4, 1, 0);
@@ -63,8 +63,8 @@ DEMO_STEP(60, "array inquiry, allocation status, TRANSFER and TRANSPOSE") {
   std::printf("ALLOCATED(a)                 %d\n", _ALLOCATED(&a));
 
   // REAL(8), POINTER :: p(:,:);  p => a;  then p => NULL()
-  ArrayDescriptor p = a;
-  p.flags = f90_flags(2, 1, OBJ_POINTER);
+  F90ArrayDescriptor p = a;
+  p.flags = f90_flags(2, 1, F90_OBJ_POINTER);
   std::printf("ASSOCIATED(p, a)             %d\n", _ASSOCIATED(&p, &a));
   _NULL(&p, &a);
   std::printf("after p => NULL(): ASSOCIATED(p) %d\n", _ASSOCIATED(&p, nullptr));
@@ -72,14 +72,14 @@ DEMO_STEP(60, "array inquiry, allocation status, TRANSFER and TRANSPOSE") {
   // TRANSFER(1.0, 0) and TRANSFER('abcdef', ['    '])
   float one = 1.0f;
   int32_t zero = 0;
-  ArrayDescriptor src = make(&one, 32, kReal4, 0, 1);
-  ArrayDescriptor mold = make(&zero, 32, kInt4, 0, 1);
+  F90ArrayDescriptor src = make(&one, 32, kReal4, 0, 1);
+  F90ArrayDescriptor mold = make(&zero, 32, kInt4, 0, 1);
   std::printf("TRANSFER(1.0, 0)             %d\n", _TRANSFER1_0(&src, &mold, nullptr));
   char text[] = "abcdef", blank[] = "    ";
-  ArrayDescriptor chars = make(text, 6, kChar, 0, 1);
-  ArrayDescriptor cmold = make(blank, 4, kChar, 1, 1);
+  F90ArrayDescriptor chars = make(text, 6, kChar, 0, 1);
+  F90ArrayDescriptor cmold = make(blank, 4, kChar, 1, 1);
   cmold.dim[0] = {1, 1, 4};
-  ArrayDescriptor cr = make(nullptr, 4, kChar, 1, 0);
+  F90ArrayDescriptor cr = make(nullptr, 4, kChar, 1, 0);
   _TRANSFER(&cr, &chars, &cmold, nullptr);
   const char* c = static_cast<const char*>(cr.base);
   std::printf("TRANSFER('abcdef', ['    ']) %d elements: '%.4s', '%.2s' + 2 undefined bytes\n",
@@ -87,7 +87,7 @@ DEMO_STEP(60, "array inquiry, allocation status, TRANSFER and TRANSPOSE") {
   std::free(cr.alloc_base);
 
   // TRANSPOSE(a): a 4 x 3 result
-  ArrayDescriptor t = make(nullptr, 64, kReal8, 2, 0);
+  F90ArrayDescriptor t = make(nullptr, 64, kReal8, 2, 0);
   _TRANS(&t, &a);
   std::printf("TRANSPOSE(a) is %d x %d:\n", t.dim[0].extent, t.dim[1].extent);
   const double* tv = static_cast<const double*>(t.base);

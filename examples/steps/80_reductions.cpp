@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kRows = 6, kCols = 8;
 
-ArrayDescriptor field_descriptor(void* base, uint32_t type_code, uint32_t bytes) {
+F90ArrayDescriptor field_descriptor(void* base, uint32_t type_code, uint32_t bytes) {
   return demo::field_descriptor(base, type_code, bytes, kRows, kCols);
 }
 
@@ -30,8 +30,8 @@ DEMO_STEP(80, "reductions: statistics over a 2-D field") {
                 3.0 * (i + j < 3 ? 3 - (i + j) : 0);
       warm[j][i] = t[j][i] > 15.0;
     }
-  ArrayDescriptor field = field_descriptor(t, TYPE_REAL, 8);
-  ArrayDescriptor mask = field_descriptor(warm, TYPE_LOGICAL, 4);
+  F90ArrayDescriptor field = field_descriptor(t, F90_TYPE_REAL, 8);
+  F90ArrayDescriptor mask = field_descriptor(warm, F90_TYPE_LOGICAL, 4);
 
   std::printf("MAXVAL(T) = %.3f   MINVAL(T) = %.3f\n", _MAXVAL0_S(&field, nullptr, nullptr),
               _MINVAL0_S(&field, nullptr, nullptr));
@@ -41,10 +41,10 @@ DEMO_STEP(80, "reductions: statistics over a 2-D field") {
 
   // Warmest cell of each column: the library lays out and allocates a
   // rank-1 result (the program frees it).
-  ArrayDescriptor col_max{};
+  F90ArrayDescriptor col_max{};
   col_max.elem_len = 64;
-  col_max.flags = f90_flags(1, 0, OBJ_PLAIN);
-  col_max.type_word = f90_type_word(TYPE_REAL, 64, 0, 0);
+  col_max.flags = f90_flags(1, 0, F90_OBJ_PLAIN);
+  col_max.type_word = f90_type_word(F90_TYPE_REAL, 64, 0, 0);
   const int32_t down = 1, across = 2;
   _MAXVAL_S(&col_max, &field, &down, nullptr);
   std::printf("MAXVAL(T, DIM=1):");
@@ -56,10 +56,10 @@ DEMO_STEP(80, "reductions: statistics over a 2-D field") {
   // Coldest cell and number of warm cells of each row, into supplied arrays.
   double row_min[kRows];
   int32_t row_warm[kRows];
-  ArrayDescriptor rmin{row_min, 64, f90_flags(1, 1, OBJ_PLAIN), f90_type_word(TYPE_REAL, 64, 0, 0),
+  F90ArrayDescriptor rmin{row_min, 64, f90_flags(1, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_REAL, 64, 0, 0),
                        nullptr, 0, {{1, kRows, 2}}};
-  ArrayDescriptor rwarm{row_warm, 32, f90_flags(1, 1, OBJ_PLAIN),
-                        f90_type_word(TYPE_INTEGER, 32, 0, 0), nullptr, 0, {{1, kRows, 1}}};
+  F90ArrayDescriptor rwarm{row_warm, 32, f90_flags(1, 1, F90_OBJ_PLAIN),
+                        f90_type_word(F90_TYPE_INTEGER, 32, 0, 0), nullptr, 0, {{1, kRows, 1}}};
   _MINVAL_S(&rmin, &field, &across, nullptr);
   _COUNT_4(&rwarm, &mask, &across);
   for (int i = 0; i < kRows; ++i)

@@ -97,7 +97,7 @@ char* Arena::block(size_t bytes, size_t align, uint8_t fill) {
   return p;
 }
 
-ArrayDescriptor* Arena::descriptor(int rank, uint32_t fill) {
+F90ArrayDescriptor* Arena::descriptor(int rank, uint32_t fill) {
   FZ_CHECK(next_desc_ < kDescriptorPages, "arena: out of descriptor pages");
   char* page = desc_pages_ + next_desc_++ * 2 * page_;
   const size_t bytes = 4u * F90_DESCRIPTOR_WORDS(rank);
@@ -105,7 +105,7 @@ ArrayDescriptor* Arena::descriptor(int rank, uint32_t fill) {
   unpoison(p, bytes);
   for (size_t i = 0; i < bytes; i += 4) std::memcpy(p + i, &fill, 4);
   regions_.push_back({p, bytes, false, {}});
-  return reinterpret_cast<ArrayDescriptor*>(p);
+  return reinterpret_cast<F90ArrayDescriptor*>(p);
 }
 
 // Reads bytes whether poisoned or not: the sanitizer does not check this

@@ -43,7 +43,7 @@ class Arena {
   // Words for a descriptor of `rank`, ending right before an inaccessible
   // page; the words before it on the page are poisoned. The words are set to
   // `fill` (a 32-bit pattern).
-  ArrayDescriptor* descriptor(int rank, uint32_t fill);
+  F90ArrayDescriptor* descriptor(int rank, uint32_t fill);
 
   static void poison(const void* p, size_t n);
   static void unpoison(const void* p, size_t n);

@@ -9,7 +9,7 @@ namespace fz {
 namespace {
 
 using LD = long double;
-using DDv = DoubleDouble;
+using DDv = F90DoubleDouble;
 
 uint32_t dk_bytes(DK k) {
   switch (k) {
@@ -109,10 +109,10 @@ bool dk_complex(DK k) { return k == DK::C4 || k == DK::C || k == DK::Z; }
 
 Elem dk_elem(DK k) {
   const uint32_t n = dk_bytes(k);
-  if (dk_int(k)) return Elem::numeric(TYPE_INTEGER, n);
-  if (dk_logical(k)) return Elem::numeric(TYPE_LOGICAL, n);
-  if (dk_complex(k)) return Elem::numeric(TYPE_COMPLEX, n);
-  return Elem::numeric(TYPE_REAL, n);
+  if (dk_int(k)) return Elem::numeric(F90_TYPE_INTEGER, n);
+  if (dk_logical(k)) return Elem::numeric(F90_TYPE_LOGICAL, n);
+  if (dk_complex(k)) return Elem::numeric(F90_TYPE_COMPLEX, n);
+  return Elem::numeric(F90_TYPE_REAL, n);
 }
 
 std::vector<uint8_t> model_dot(const DotRule& rule, const FArray& a, const FArray& b, int64_t n) {

@@ -6,7 +6,7 @@
 
 #include "f90/descriptor.h"
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 
 #define FZ_ENTRY(sym) __asm__(#sym)
 

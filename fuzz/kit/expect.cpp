@@ -39,7 +39,7 @@ void ElemsExpect::set(int64_t k, const void* p) {
   if (bytes_) std::memcpy(&data_[k * bytes_], p, bytes_);
 }
 
-void check_descriptor(const char* what, const ArrayDescriptor* d, const DescExpect& e,
+void check_descriptor(const char* what, const F90ArrayDescriptor* d, const DescExpect& e,
                       const void* storage) {
   std::vector<uint8_t> now(4u * F90_DESCRIPTOR_WORDS(e.rank));
   read_raw(now.data(), d, now.size());
@@ -142,7 +142,7 @@ void check_reports(const char* what, const Reports& expected) {
   fail("%s: reports [%s], expected %s", what, g.c_str(), w.c_str());
 }
 
-void trace_descriptor(const char* name, const ArrayDescriptor* d) {
+void trace_descriptor(const char* name, const F90ArrayDescriptor* d) {
   if (!tracing()) return;
   if (d == nullptr) {
     trace("%s: absent\n", name);
@@ -165,7 +165,7 @@ void trace_descriptor(const char* name, const ArrayDescriptor* d) {
   trace("\n");
 }
 
-std::vector<uint8_t> descriptor_bytes(const ArrayDescriptor* d, int rank) {
+std::vector<uint8_t> descriptor_bytes(const F90ArrayDescriptor* d, int rank) {
   std::vector<uint8_t> v(4u * F90_DESCRIPTOR_WORDS(rank));
   read_raw(v.data(), d, v.size());
   return v;

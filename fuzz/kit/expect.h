@@ -68,7 +68,7 @@ class ElemsExpect {
 
 // Compares the 6 + 3*rank words of `d` with the expectation; kStorage words
 // must equal `storage`.
-void check_descriptor(const char* what, const ArrayDescriptor* d, const DescExpect& e,
+void check_descriptor(const char* what, const F90ArrayDescriptor* d, const DescExpect& e,
                       const void* storage);
 
 // Compares a result's storage. The element with 0-based indices idx lies at
@@ -102,9 +102,9 @@ struct Reports {
 void check_reports(const char* what, const Reports& expected);
 
 // Prints a descriptor's words when tracing.
-void trace_descriptor(const char* name, const ArrayDescriptor* d);
+void trace_descriptor(const char* name, const F90ArrayDescriptor* d);
 
 // The words of a descriptor as bytes (6 + 3*rank words).
-std::vector<uint8_t> descriptor_bytes(const ArrayDescriptor* d, int rank);
+std::vector<uint8_t> descriptor_bytes(const F90ArrayDescriptor* d, int rank);
 
 }  // namespace fz

@@ -48,7 +48,7 @@ DescExpect completed(const Result& r, int rank, const int64_t* extent, uint32_t 
     d.exact(0, 0);
     d.exact(4, 0);
   }
-  if (r.elem.code() == TYPE_CHARACTER) d.exact(1, r.elem.elem_len);
+  if (r.elem.code() == F90_TYPE_CHARACTER) d.exact(1, r.elem.elem_len);
   uint32_t flags;
   std::memcpy(&flags, &r.desc_before[8], 4);
   d.exact(2, flags | F90_FLAG_ASSOC);
@@ -127,14 +127,14 @@ int64_t element_count(int rank, const int64_t* extent) {
 
 bool ended_on_dim(const char* what, bool refused) {
   if (!refused) return false;
-  verify_untouched(what, {ERR_DIM_RANGE});
+  verify_untouched(what, {F90_ERR_DIM_RANGE});
   Arena::instance().end();
   return true;
 }
 
 bool ended_on_allocation(const char* what, Result& r, bool failing, int64_t bytes) {
   if (!failing || bytes <= 0) return false;
-  verify_allocation_failure(what, r, {ERR_ALLOC_FAILED});
+  verify_allocation_failure(what, r, {F90_ERR_ALLOC_FAILED});
   Arena::instance().end();
   return true;
 }

@@ -17,7 +17,7 @@ struct Result {
   Elem elem;
   int rank = 0;
   FArray arr;             // the caller's storage, when supplied
-  ArrayDescriptor* desc = nullptr;
+  F90ArrayDescriptor* desc = nullptr;
   std::vector<uint8_t> desc_before;  // the descriptor words, recorded by snapshot()
 };
 

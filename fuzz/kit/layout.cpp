@@ -29,7 +29,7 @@ Elem Elem::numeric(int code, uint32_t bytes) {
 
 Elem Elem::character(uint32_t len) {
   Elem e;
-  e.type_word = TYPE_CHARACTER | (8u << 12);
+  e.type_word = F90_TYPE_CHARACTER | (8u << 12);
   e.elem_len = len;
   e.units = len;
   return e;
@@ -37,7 +37,7 @@ Elem Elem::character(uint32_t len) {
 
 Elem Elem::derived_bytes(uint32_t bytes) {
   Elem e;
-  e.type_word = TYPE_DERIVED_BYTES;
+  e.type_word = F90_TYPE_DERIVED_BYTES;
   e.elem_len = bytes * 8;
   e.units = bytes;
   return e;
@@ -45,7 +45,7 @@ Elem Elem::derived_bytes(uint32_t bytes) {
 
 Elem Elem::derived_words(uint32_t words) {
   Elem e;
-  e.type_word = TYPE_DERIVED_WORDS;
+  e.type_word = F90_TYPE_DERIVED_WORDS;
   e.elem_len = words * 32;
   e.units = words;
   e.unit = 4;
@@ -60,12 +60,12 @@ Elem pick_elem(FDP& in, uint32_t set) {
     uint32_t bytes;
   };
   static const Choice kChoices[] = {
-      {kIntegers, TYPE_INTEGER, 1},  {kIntegers, TYPE_INTEGER, 2},  {kIntegers, TYPE_INTEGER, 4},
-      {kIntegers, TYPE_INTEGER, 8},  {kReals, TYPE_REAL, 4},        {kReals, TYPE_REAL, 8},
-      {kReals, TYPE_REAL, 16},       {kComplexes, TYPE_COMPLEX, 8}, {kComplexes, TYPE_COMPLEX, 16},
-      {kComplexes, TYPE_COMPLEX, 32}, {kLogicals, TYPE_LOGICAL, 1}, {kLogicals, TYPE_LOGICAL, 2},
-      {kLogicals, TYPE_LOGICAL, 4},  {kLogicals, TYPE_LOGICAL, 8},  {kCharacters, TYPE_CHARACTER, 0},
-      {kDerived, TYPE_DERIVED_BYTES, 0}, {kDerived, TYPE_DERIVED_WORDS, 0},
+      {kIntegers, F90_TYPE_INTEGER, 1},  {kIntegers, F90_TYPE_INTEGER, 2},  {kIntegers, F90_TYPE_INTEGER, 4},
+      {kIntegers, F90_TYPE_INTEGER, 8},  {kReals, F90_TYPE_REAL, 4},        {kReals, F90_TYPE_REAL, 8},
+      {kReals, F90_TYPE_REAL, 16},       {kComplexes, F90_TYPE_COMPLEX, 8}, {kComplexes, F90_TYPE_COMPLEX, 16},
+      {kComplexes, F90_TYPE_COMPLEX, 32}, {kLogicals, F90_TYPE_LOGICAL, 1}, {kLogicals, F90_TYPE_LOGICAL, 2},
+      {kLogicals, F90_TYPE_LOGICAL, 4},  {kLogicals, F90_TYPE_LOGICAL, 8},  {kCharacters, F90_TYPE_CHARACTER, 0},
+      {kDerived, F90_TYPE_DERIVED_BYTES, 0}, {kDerived, F90_TYPE_DERIVED_WORDS, 0},
   };
   const Choice* allowed[sizeof kChoices / sizeof kChoices[0]];
   size_t n = 0;
@@ -76,9 +76,9 @@ Elem pick_elem(FDP& in, uint32_t set) {
   const Choice& c = *allowed[in.ConsumeIntegralInRange<size_t>(0, n - 1)];
   Elem e;
   switch (c.code) {
-    case TYPE_CHARACTER: e = Elem::character(in.ConsumeIntegralInRange<uint32_t>(0, 9)); break;
-    case TYPE_DERIVED_BYTES: e = Elem::derived_bytes(in.ConsumeIntegralInRange<uint32_t>(0, 13)); break;
-    case TYPE_DERIVED_WORDS: e = Elem::derived_words(in.ConsumeIntegralInRange<uint32_t>(0, 5)); break;
+    case F90_TYPE_CHARACTER: e = Elem::character(in.ConsumeIntegralInRange<uint32_t>(0, 9)); break;
+    case F90_TYPE_DERIVED_BYTES: e = Elem::derived_bytes(in.ConsumeIntegralInRange<uint32_t>(0, 13)); break;
+    case F90_TYPE_DERIVED_WORDS: e = Elem::derived_words(in.ConsumeIntegralInRange<uint32_t>(0, 5)); break;
     default:
       e = Elem::numeric(c.code, c.bytes);
       if (in.ConsumeBool()) {  // an explicit kind: kind_sel non-zero, decl_len the byte length
@@ -235,9 +235,9 @@ void open(const FArray& a) {
   for (int64_t k = 0; k < a.count; ++k) Arena::unpoison(a.at_linear(k), a.elem.bytes());
 }
 
-ArrayDescriptor* unassociated_result(FDP& in, const Elem& e, int rank) {
+F90ArrayDescriptor* unassociated_result(FDP& in, const Elem& e, int rank) {
   const uint32_t pattern = 0xDEAD0000u | in.ConsumeIntegral<uint16_t>();
-  ArrayDescriptor* d = Arena::instance().descriptor(rank, pattern);
+  F90ArrayDescriptor* d = Arena::instance().descriptor(rank, pattern);
   d->elem_len = e.elem_len;
   d->flags = (draw_flag_bits(in) & ~F90_FLAG_ASSOC) | (static_cast<uint32_t>(rank) << F90_FLAG_RANK_SHIFT);
   d->type_word = e.type_word;
@@ -319,7 +319,7 @@ FArray reduction_mask(FDP& in, Rng& rng, const Shape& shape, int choice) {
   static const uint32_t kWidths[] = {1, 2, 4, 8};
   Shape ms = shape;
   if (choice == 1) ms.rank = 0;
-  FArray mask = place_array(in, Elem::numeric(TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]),
+  FArray mask = place_array(in, Elem::numeric(F90_TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]),
                             ms, kArgLayout);
   static const uint32_t kChance[] = {0, 40, 128, 220, 256};
   fill_logical(mask, rng, kChance[in.ConsumeIntegralInRange<int>(0, 4)]);

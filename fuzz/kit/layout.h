@@ -89,7 +89,7 @@ struct FArray {
   int32_t stride[F90_MAX_RANK] = {};  // stride multipliers, in storage units
   char* base = nullptr;
   char* block = nullptr;  // start of the parent block in the arena
-  ArrayDescriptor* desc = nullptr;
+  F90ArrayDescriptor* desc = nullptr;
   int64_t count = 0;
 
   int rank() const { return shape.rank; }
@@ -111,7 +111,7 @@ void open(const FArray& a);
 // An unassociated result descriptor of `rank`: rank, type word and elem_len
 // set, assoc clear, the other words a pattern the routine must overwrite or
 // leave, and the uninterpreted flag bits drawn from the input.
-ArrayDescriptor* unassociated_result(FDP& in, const Elem& e, int rank);
+F90ArrayDescriptor* unassociated_result(FDP& in, const Elem& e, int rank);
 
 // A small deterministic generator for element values.
 class Rng {

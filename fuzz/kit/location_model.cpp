@@ -38,7 +38,7 @@ struct Scan {
       case 20: update = real_updates<float>(e); break;
       case 18: update = real_updates<double>(e); break;
       default: {
-        DoubleDouble x, c;
+        F90DoubleDouble x, c;
         std::memcpy(&x, e, 16);
         std::memcpy(&c, cur, 16);
         if (!std::isfinite(x.hi)) return false;

@@ -10,7 +10,7 @@ namespace fz {
 namespace {
 
 using LD = long double;
-using DDv = DoubleDouble;
+using DDv = F90DoubleDouble;
 
 bool is_int(SK k) { return k == SK::I1 || k == SK::I2 || k == SK::I4 || k == SK::J; }
 bool is_x87(SK k) { return k == SK::S4 || k == SK::S || k == SK::C4 || k == SK::C; }
@@ -205,9 +205,9 @@ uint32_t sk_bytes(SK k) {
 }
 
 Elem sk_elem(SK k) {
-  if (is_int(k)) return Elem::numeric(TYPE_INTEGER, sk_bytes(k));
-  if (is_complex(k)) return Elem::numeric(TYPE_COMPLEX, sk_bytes(k));
-  return Elem::numeric(TYPE_REAL, sk_bytes(k));
+  if (is_int(k)) return Elem::numeric(F90_TYPE_INTEGER, sk_bytes(k));
+  if (is_complex(k)) return Elem::numeric(F90_TYPE_COMPLEX, sk_bytes(k));
+  return Elem::numeric(F90_TYPE_REAL, sk_bytes(k));
 }
 
 bool sum_mask_true(const char* p, uint32_t bytes) {
@@ -298,8 +298,8 @@ void rotate(int32_t* v, int d) {
 
 }  // namespace
 
-int32_t model_presum(bool array_result, const ArrayDescriptor* result, const ArrayDescriptor* source,
-                     const int32_t* dim, const ArrayDescriptor* mask, bool allocation_fails,
+int32_t model_presum(bool array_result, const F90ArrayDescriptor* result, const F90ArrayDescriptor* source,
+                     const int32_t* dim, const F90ArrayDescriptor* mask, bool allocation_fails,
                      SetupFields& f, bool& res_base_written) {
   res_base_written = false;
   const int n = static_cast<int>(source->flags >> F90_FLAG_RANK_SHIFT);
@@ -325,7 +325,7 @@ int32_t model_presum(bool array_result, const ArrayDescriptor* result, const Arr
     }
   }
   f.scalar_result = !array_result;
-  if (dim && (*dim < 1 || *dim > n)) return ERR_DIM_RANGE;
+  if (dim && (*dim < 1 || *dim > n)) return F90_ERR_DIM_RANGE;
   if (!array_result) return 0;
   if (result->flags & F90_FLAG_ASSOC) {
     const int rr = static_cast<int>(result->flags >> F90_FLAG_RANK_SHIFT);
@@ -334,7 +334,7 @@ int32_t model_presum(bool array_result, const ArrayDescriptor* result, const Arr
       f.res_stride[i] = units > 0 ? result->dim[i].stride / units : 0;
     }
   } else {
-    if (!dim) return ERR_DIM_RANGE;
+    if (!dim) return F90_ERR_DIM_RANGE;
     f.res_stride[0] = 1;
     uint32_t running = 1;
     for (int k = 0, s = 0; k < n - 1; ++k, ++s) {
@@ -343,7 +343,7 @@ int32_t model_presum(bool array_result, const ArrayDescriptor* result, const Arr
       f.res_stride[k] = static_cast<int32_t>(running);
       running *= source->dim[s].extent > 0 ? static_cast<uint32_t>(source->dim[s].extent) : 0u;
     }
-    if (allocation_fails && running > 0) return ERR_ALLOC_FAILED;
+    if (allocation_fails && running > 0) return F90_ERR_ALLOC_FAILED;
   }
   res_base_written = true;
   if (dim && *dim != 1) {

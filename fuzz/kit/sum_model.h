@@ -66,8 +66,8 @@ struct SetupFields {
 // dim_value becomes 1. When the completed result has bytes and
 // `allocation_fails`, the set-up reports 1205 after the result geometry and
 // goes no further. Returns the report expected (0 for none).
-int32_t model_presum(bool array_result, const ArrayDescriptor* result, const ArrayDescriptor* source,
-                     const int32_t* dim, const ArrayDescriptor* mask, bool allocation_fails,
+int32_t model_presum(bool array_result, const F90ArrayDescriptor* result, const F90ArrayDescriptor* source,
+                     const int32_t* dim, const F90ArrayDescriptor* mask, bool allocation_fails,
                      SetupFields& fields, bool& res_base_written);
 
 }  // namespace fz

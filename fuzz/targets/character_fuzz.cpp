@@ -69,12 +69,12 @@ const int32_t* back_arg(FDP& in) {
 
 // A rank-0 CHARACTER result descriptor: unassociated, or (1220) holding
 // storage already.
-ArrayDescriptor* char_result(FDP& in, bool& had_assoc) {
-  ArrayDescriptor* d = Arena::instance().descriptor(0, 0xDEAD0000u | in.ConsumeIntegral<uint16_t>());
+F90ArrayDescriptor* char_result(FDP& in, bool& had_assoc) {
+  F90ArrayDescriptor* d = Arena::instance().descriptor(0, 0xDEAD0000u | in.ConsumeIntegral<uint16_t>());
   had_assoc = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   d->flags = (in.ConsumeBool() ? (in.ConsumeIntegral<uint32_t>() & 0x1ffffffeu) : 0) |
              (had_assoc ? F90_FLAG_ASSOC : 0u);
-  d->type_word = TYPE_CHARACTER | (8u << 12);
+  d->type_word = F90_TYPE_CHARACTER | (8u << 12);
   return d;
 }
 
@@ -85,7 +85,7 @@ uint32_t word(const std::vector<uint8_t>& b, int i) {
 }
 
 // The six words of a character result after the call.
-void check_char_result(const char* what, ArrayDescriptor* d, const std::vector<uint8_t>& before,
+void check_char_result(const char* what, F90ArrayDescriptor* d, const std::vector<uint8_t>& before,
                        int64_t bytes, uint32_t alloc_size, bool assoc_after, bool datum_only,
                        const std::string& content, bool refused = false) {
   const std::vector<uint8_t> now = descriptor_bytes(d, 0);
@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* s = huge ? reinterpret_cast<const char*>(arena.block(0, 1, 0x5C))
                        : place_string(in, len, rng, kAlphabet);
   bool had_assoc = false;
-  ArrayDescriptor* d = char_result(in, had_assoc);
+  F90ArrayDescriptor* d = char_result(in, had_assoc);
   const bool fail_alloc = arm_allocation_failure(in);
   const int32_t* nc = int_arg(ncopies);
   arena.snapshot();
@@ -215,12 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool datum_only = false;  // only words 0-1 written
   if (routine == kRepeat) {
     if (ncopies < 0) {
-      reports = {ERR_REPEAT_NEGATIVE};
+      reports = {F90_ERR_REPEAT_NEGATIVE};
       datum_only = true;
     } else if (ncopies == 0 || ls == 0) {
       datum_only = true;
     } else {
-      if (had_assoc) reports.push_back(ERR_RESULT_ALLOCATED);
+      if (had_assoc) reports.push_back(F90_ERR_RESULT_ALLOCATED);
       bytes = int64_t{ncopies} * ls;
       if (bytes <= 0x7fffffff) {
         for (int32_t k = 0; k < ncopies; ++k) content.append(s, static_cast<size_t>(ls));
@@ -228,12 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       alloc_size = static_cast<uint32_t>(bytes);
     }
   } else if (routine == kTrim) {
-    if (had_assoc) reports.push_back(ERR_RESULT_ALLOCATED);
+    if (had_assoc) reports.push_back(F90_ERR_RESULT_ALLOCATED);
     bytes = model_len_trim(s, len);
     content.assign(s, static_cast<size_t>(bytes));
     alloc_size = static_cast<uint32_t>(bytes * 8);
   } else {
-    if (had_assoc) reports.push_back(ERR_RESULT_ALLOCATED);
+    if (had_assoc) reports.push_back(F90_ERR_RESULT_ALLOCATED);
     bytes = ls + 1;
     if (!huge) content.assign(s, static_cast<size_t>(ls));
     content.push_back('\0');
@@ -241,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Refused or failed storage: an empty, unassociated result.
   if (bytes > 0x7fffffff || (bytes > 0 && fail_alloc)) {
-    reports.push_back(ERR_ALLOC_FAILED);
+    reports.push_back(F90_ERR_ALLOC_FAILED);
     check_reports(what, reports);
     FZ_CHECK(f90test::Runtime::allocations().empty(), "%s: storage obtained after a refusal", what);
     check_char_result(what, d, before, 0, 0, false, false, "", true);

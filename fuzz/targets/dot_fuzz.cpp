@@ -26,7 +26,7 @@ using namespace fz;
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 
 // An entry point of any of the result conventions, called through its own
 // type.
@@ -38,10 +38,10 @@ struct Fn {
   long double (*x87)(const AD*, const AD*) = nullptr;
   double (*f8)(const AD*, const AD*) = nullptr;
   float (*f4)(const AD*, const AD*) = nullptr;
-  Complex8* (*c8)(Complex8*, const AD*, const AD*) = nullptr;
-  Complex16* (*c16)(Complex16*, const AD*, const AD*) = nullptr;
-  DoubleDouble* (*d16)(DoubleDouble*, const AD*, const AD*) = nullptr;
-  Complex32* (*c32)(Complex32*, const AD*, const AD*) = nullptr;
+  F90Complex8* (*c8)(F90Complex8*, const AD*, const AD*) = nullptr;
+  F90Complex16* (*c16)(F90Complex16*, const AD*, const AD*) = nullptr;
+  F90DoubleDouble* (*d16)(F90DoubleDouble*, const AD*, const AD*) = nullptr;
+  F90Complex32* (*c32)(F90Complex32*, const AD*, const AD*) = nullptr;
   uint8_t out = 0;           // bytes of the result
   bool complex_slot = false;
 
@@ -52,10 +52,10 @@ struct Fn {
   Fn(long double (*f)(const AD*, const AD*)) : x87(f), out(10) {}
   Fn(double (*f)(const AD*, const AD*)) : f8(f), out(8) {}
   Fn(float (*f)(const AD*, const AD*)) : f4(f), out(4) {}
-  Fn(Complex8* (*f)(Complex8*, const AD*, const AD*)) : c8(f), out(8), complex_slot(true) {}
-  Fn(Complex16* (*f)(Complex16*, const AD*, const AD*)) : c16(f), out(16), complex_slot(true) {}
-  Fn(DoubleDouble* (*f)(DoubleDouble*, const AD*, const AD*)) : d16(f), out(16) {}
-  Fn(Complex32* (*f)(Complex32*, const AD*, const AD*)) : c32(f), out(32), complex_slot(true) {}
+  Fn(F90Complex8* (*f)(F90Complex8*, const AD*, const AD*)) : c8(f), out(8), complex_slot(true) {}
+  Fn(F90Complex16* (*f)(F90Complex16*, const AD*, const AD*)) : c16(f), out(16), complex_slot(true) {}
+  Fn(F90DoubleDouble* (*f)(F90DoubleDouble*, const AD*, const AD*)) : d16(f), out(16) {}
+  Fn(F90Complex32* (*f)(F90Complex32*, const AD*, const AD*)) : c32(f), out(32), complex_slot(true) {}
 
   // The result's bytes; a slot routine must return the slot and write
   // nothing beyond its result.
@@ -72,10 +72,10 @@ struct Fn {
     else if (x87) keep(x87(a, b));
     else if (f8) keep(f8(a, b));
     else if (f4) keep(f4(a, b));
-    else if (c8) back = c8(reinterpret_cast<Complex8*>(slot), a, b);
-    else if (c16) back = c16(reinterpret_cast<Complex16*>(slot), a, b);
-    else if (d16) back = d16(reinterpret_cast<DoubleDouble*>(slot), a, b);
-    else back = c32(reinterpret_cast<Complex32*>(slot), a, b);
+    else if (c8) back = c8(reinterpret_cast<F90Complex8*>(slot), a, b);
+    else if (c16) back = c16(reinterpret_cast<F90Complex16*>(slot), a, b);
+    else if (d16) back = d16(reinterpret_cast<F90DoubleDouble*>(slot), a, b);
+    else back = c32(reinterpret_cast<F90Complex32*>(slot), a, b);
     if (c8 || c16 || d16 || c32) {
       FZ_CHECK(back == slot, "%s: returned %p, not the slot %p", name, back, static_cast<void*>(slot));
       std::memcpy(got.data(), slot, out);
@@ -273,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   arena.snapshot();
   const std::vector<uint8_t> got = ent.fn.call(ent.name, a.desc, b.desc);
-  verify_untouched(ent.name, refused ? Reports{ERR_NOT_PRESENT} : Reports{});
+  verify_untouched(ent.name, refused ? Reports{F90_ERR_NOT_PRESENT} : Reports{});
   if (!same_result(rule, got, want)) {
     std::string g, w;
     char buf[4];

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The default boundary: blanks for CHARACTER and byte-laid derived types,
   // zero bytes for everything else.
-  const bool blanks = c.e.code() == TYPE_CHARACTER || c.e.code() == TYPE_DERIVED_BYTES;
+  const bool blanks = c.e.code() == F90_TYPE_CHARACTER || c.e.code() == F90_TYPE_DERIVED_BYTES;
   const std::vector<uint8_t> deflt(c.e.bytes(), blanks ? 0x20 : 0);
   const uint32_t sw = c.shift.elem.bytes();
   check_shift("EOSHIFT", c, [&](int64_t k, const int64_t* idx, const int64_t* lidx, int64_t n,

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     one = int_arg(rng.below(3) == 0 ? static_cast<int32_t>(rng.next()) : static_cast<int32_t>(rng.below(2)));
   } else {
     const Shape vs = other_shape(in, fs, flag.count);
-    value = place_array(in, Elem::numeric(TYPE_LOGICAL, 4), vs, kArgLayout);
+    value = place_array(in, Elem::numeric(F90_TYPE_LOGICAL, 4), vs, kArgLayout);
     values = store_all<int32_t>(value, [&] {
       return rng.below(4) == 0 ? static_cast<int32_t>(rng.next()) : static_cast<int32_t>(rng.below(2));
     });

@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The array: only its words matter.
   const int rank = in.ConsumeIntegralInRange<int>(0, 7);
-  ArrayDescriptor* a = arena.descriptor(rank, 0);
+  F90ArrayDescriptor* a = arena.descriptor(rank, 0);
   a->base = arena.block(0, 1, 0);
   a->elem_len = 32;
-  a->type_word = f90_type_word(TYPE_REAL, 32, 0, 0);
+  a->type_word = f90_type_word(F90_TYPE_REAL, 32, 0, 0);
   const uint32_t obj_kind = in.ConsumeIntegralInRange<uint32_t>(0, 3);
   const bool assoc = in.ConsumeIntegralInRange<int>(0, 3) != 0;
   a->flags = (in.ConsumeIntegral<uint32_t>() & 0x1ffffff2u) | (obj_kind << 2) | (assoc ? 1u : 0u) |
@@ -86,20 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Array results: a type word for 64-bit, 32-bit or no values.
   uint32_t rtw;
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
-    case 0: rtw = f90_type_word(TYPE_INTEGER, 64, 0, 0); break;
-    case 1: rtw = f90_type_word(TYPE_INTEGER, 32, in.ConsumeIntegralInRange<uint32_t>(1, 7), 4); break;
-    case 2: rtw = f90_type_word(TYPE_INTEGER, 64, in.ConsumeIntegralInRange<uint32_t>(1, 7), 8); break;
+    case 0: rtw = f90_type_word(F90_TYPE_INTEGER, 64, 0, 0); break;
+    case 1: rtw = f90_type_word(F90_TYPE_INTEGER, 32, in.ConsumeIntegralInRange<uint32_t>(1, 7), 4); break;
+    case 2: rtw = f90_type_word(F90_TYPE_INTEGER, 64, in.ConsumeIntegralInRange<uint32_t>(1, 7), 8); break;
     case 3: {
       const uint32_t b = in.ConsumeBool() ? 2 : 1;
-      rtw = f90_type_word(TYPE_INTEGER, 8 * b, in.ConsumeIntegralInRange<uint32_t>(1, 7), b);
+      rtw = f90_type_word(F90_TYPE_INTEGER, 8 * b, in.ConsumeIntegralInRange<uint32_t>(1, 7), b);
       break;
     }
-    default: rtw = f90_type_word(TYPE_INTEGER, 32, 0, 0); break;
+    default: rtw = f90_type_word(F90_TYPE_INTEGER, 32, 0, 0); break;
   }
   const uint32_t kind_sel = (rtw >> 9) & 7, decl_len = rtw >> 24, rint_len = (rtw >> 12) & 0xfff;
   const uint32_t width = kind_sel ? (decl_len == 8 ? 8 : decl_len == 4 ? 4 : 0) : (rint_len == 64 ? 8 : 4);
   const uint32_t slot = width == 8 ? 8 : 4;  // bytes per value in the storage obtained
-  Elem re = Elem::numeric(TYPE_INTEGER, slot);
+  Elem re = Elem::numeric(F90_TYPE_INTEGER, slot);
   re.type_word = rtw;
   const bool array_form = entry == kShape || entry == kLbound || entry == kUbound;
   Result r;
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int32_t* d = has_dim ? dim_arg : nullptr;
   std::vector<int32_t> reports;
-  if (absent && entry < kAllocated) reports.push_back(ERR_NOT_PRESENT);
+  if (absent && entry < kAllocated) reports.push_back(F90_ERR_NOT_PRESENT);
   const char* what = "inquiry";
   int64_t got = 0, want = 0;
   bool scalar = true;
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       what = "SIZE";
       got = entry == kSize ? e_size(a, d) : entry == kSize4 ? e_size_4(a, d) : e_size_8(a, d);
       if (has_dim) {
-        if (!dim_ok) reports.push_back(ERR_DIM_RANGE);
+        if (!dim_ok) reports.push_back(F90_ERR_DIM_RANGE);
         want = dim_ok ? a->dim[dim - 1].extent : 0;
       } else {
         uint64_t p = 1;
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: got = e_ubound0_8(a, dim_arg); break;
       }
       if (!dim_ok) {
-        reports.push_back(ERR_DIM_RANGE);
+        reports.push_back(F90_ERR_DIM_RANGE);
         want = 0;
       } else {
         const int32_t l = a->dim[dim - 1].lower, e = a->dim[dim - 1].extent;
@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case kAllocated8: {
       what = "ALLOCATED";
       got = entry == kAllocated ? e_allocated(a) : entry == kAllocated4 ? e_allocated_4(a) : e_allocated_8(a);
-      want = (obj_kind == OBJ_ALLOCATABLE && assoc) ? 1 : 0;
+      want = (obj_kind == F90_OBJ_ALLOCATABLE && assoc) ? 1 : 0;
       break;
     }
     default: {
@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t bytes = int64_t{rank} * slot;
   const bool always_allocates = entry != kShape;  // LBOUND/UBOUND ask even for 0 bytes
   if (fail_alloc && (bytes > 0 || always_allocates)) {
-    reports.push_back(ERR_ALLOC_FAILED);
+    reports.push_back(F90_ERR_ALLOC_FAILED);
     verify_allocation_failure(what, r, reports);
     arena.end();
     return 0;

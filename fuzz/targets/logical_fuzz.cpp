@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int variant = in.ConsumeIntegralInRange<int>(0, 2);  // default, _4, _8
   const bool scalar_form = in.ConsumeBool();
   static const uint32_t kWidths[] = {1, 2, 4, 8};
-  const Elem me = Elem::numeric(TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]);
+  const Elem me = Elem::numeric(F90_TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]);
   const Shape ms = pick_shape(in, 1, 7);
   const int rank = ms.rank;
   FArray mask = place_array(in, me, ms, kArgLayout);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The result: LOGICAL (ALL, ANY) or INTEGER (COUNT) of 1, 2, 4 or 8 bytes.
   const uint32_t rbytes = kWidths[in.ConsumeIntegralInRange<int>(0, 3)];
-  const Elem re = Elem::numeric(op == kCount ? TYPE_INTEGER : TYPE_LOGICAL, rbytes);
+  const Elem re = Elem::numeric(op == kCount ? F90_TYPE_INTEGER : F90_TYPE_LOGICAL, rbytes);
   Shape rs;
   rs.rank = along ? rank - 1 : 0;
   int64_t rext[F90_MAX_RANK] = {};
@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     arena.check_unchanged();
     FZ_CHECK(f90test::Runtime::allocation_calls() == 0, "scalar logical reduction allocated");
     if (dim_bad && rank >= 2) {
-      check_reports("logical scalar", {ERR_DIM_RANGE});
+      check_reports("logical scalar", {F90_ERR_DIM_RANGE});
     } else {
-      check_reports("logical scalar", dim_bad ? Reports({ERR_DIM_RANGE}) : Reports());
+      check_reports("logical scalar", dim_bad ? Reports({F90_ERR_DIM_RANGE}) : Reports());
       FZ_CHECK(got == value[0], "op %d scalar: returned %lld, expected %lld", op, static_cast<long long>(got),
                static_cast<long long>(value[0]));
     }
@@ -144,14 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       left = std::equal(now.begin(), now.end(), arena.recorded(r.arr.block).begin());
     }
     if (rank >= 2 || left) {
-      verify_untouched(what, {ERR_DIM_RANGE});
+      verify_untouched(what, {F90_ERR_DIM_RANGE});
       arena.end();
       return 0;
     }
   }
   const int64_t bytes = line_count * rbytes;
   if (fail_alloc && bytes > 0) {
-    verify_allocation_failure(what, r, dim_bad ? Reports({ERR_DIM_RANGE, ERR_ALLOC_FAILED}) : Reports({ERR_ALLOC_FAILED}));
+    verify_allocation_failure(what, r, dim_bad ? Reports({F90_ERR_DIM_RANGE, F90_ERR_ALLOC_FAILED}) : Reports({F90_ERR_ALLOC_FAILED}));
     arena.end();
     return 0;
   }
@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       dx.exact(2, flags);  // nothing allocated: assoc stays clear
     }
   }
-  verify(what, r, dx, bytes, false, elems, dim_bad ? Reports({ERR_DIM_RANGE}) : Reports());
+  verify(what, r, dx, bytes, false, elems, dim_bad ? Reports({F90_ERR_DIM_RANGE}) : Reports());
   arena.end();
   return 0;
 }

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t flags_value = in.ConsumeIntegralInRange<int>(0, 3) == 0
                                   ? static_cast<int32_t>(in.ConsumeIntegral<uint32_t>())
                                   : in.ConsumeIntegralInRange<int32_t>(0, 3);
-  const bool ta = flags_value & MATMUL_TRANSPOSE_A, tb = flags_value & MATMUL_TRANSPOSE_B;
+  const bool ta = flags_value & F90_MATMUL_TRANSPOSE_A, tb = flags_value & F90_MATMUL_TRANSPOSE_B;
   const bool hostile_rank = in.ConsumeIntegralInRange<int>(0, 15) == 0;
   int ra = in.ConsumeIntegralInRange<int>(1, 2), rb = in.ConsumeIntegralInRange<int>(1, 2);
   if (hostile_rank) {
@@ -232,25 +232,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   __asm__ volatile("fldcw %0" : : "m"(saved_cw));
 
   if (!rank_ok) {
-    verify_untouched(ent.name, {ERR_MATMUL_RANK});
+    verify_untouched(ent.name, {F90_ERR_MATMUL_RANK});
     arena.end();
     return 0;
   }
   const int64_t bytes = rm * rn * ec.bytes();
   if (fail_alloc && bytes > 0) {
-    verify_allocation_failure(ent.name, r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure(ent.name, r, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }
   if (!conform || wrong_result) {
     if (r.supplied) {
-      verify_untouched(ent.name, {ERR_MATMUL_SHAPE});
+      verify_untouched(ent.name, {F90_ERR_MATMUL_SHAPE});
     } else {
       // Completed and allocated before the shapes are compared: the block
       // is the caller's, nothing is stored in it.
       arena.mark_output(r.desc);
       arena.check_unchanged();
-      check_reports(ent.name, {ERR_MATMUL_SHAPE});
+      check_reports(ent.name, {F90_ERR_MATMUL_SHAPE});
       check_allocation(ent.name, bytes, false);
     }
     arena.end();

@@ -24,8 +24,8 @@ using namespace fz;
 
 namespace {
 
-using Whole = void (*)(ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*);
-using DimForm = void (*)(ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*, ArrayDescriptor*);
+using Whole = void (*)(F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*);
+using DimForm = void (*)(F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*, F90ArrayDescriptor*);
 
 struct Entry {
   const char* name;
@@ -36,14 +36,14 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {"I4", 15, TYPE_INTEGER, {_MINLOC_I4, _MAXLOC_I4}, {_MINLOC__I4, _MAXLOC__I4}},
-    {"I2", 8, TYPE_INTEGER, {_MINLOC_I2, _MAXLOC_I2}, {_MINLOC__I2, _MAXLOC__I2}},
-    {"I1", 7, TYPE_INTEGER, {_MINLOC_I1, _MAXLOC_I1}, {_MINLOC__I1, _MAXLOC__I1}},
-    {"I", 17, TYPE_INTEGER, {_MINLOC_I, _MAXLOC_I}, {_MINLOC__I, _MAXLOC__I}},
-    {"J", 17, TYPE_INTEGER, {_MINLOC_J, _MAXLOC_J}, {_MINLOC__J, _MAXLOC__J}},
-    {"S", 18, TYPE_REAL, {_MINLOC_S, _MAXLOC_S}, {_MINLOC__S, _MAXLOC__S}},
-    {"D", 19, TYPE_REAL, {_MINLOC_D, _MAXLOC_D}, {_MINLOC__D, _MAXLOC__D}},
-    {"S4", 20, TYPE_REAL, {_MINLOC_S4, _MAXLOC_S4}, {_MINLOC__S4, _MAXLOC__S4}},
+    {"I4", 15, F90_TYPE_INTEGER, {_MINLOC_I4, _MAXLOC_I4}, {_MINLOC__I4, _MAXLOC__I4}},
+    {"I2", 8, F90_TYPE_INTEGER, {_MINLOC_I2, _MAXLOC_I2}, {_MINLOC__I2, _MAXLOC__I2}},
+    {"I1", 7, F90_TYPE_INTEGER, {_MINLOC_I1, _MAXLOC_I1}, {_MINLOC__I1, _MAXLOC__I1}},
+    {"I", 17, F90_TYPE_INTEGER, {_MINLOC_I, _MAXLOC_I}, {_MINLOC__I, _MAXLOC__I}},
+    {"J", 17, F90_TYPE_INTEGER, {_MINLOC_J, _MAXLOC_J}, {_MINLOC__J, _MAXLOC__J}},
+    {"S", 18, F90_TYPE_REAL, {_MINLOC_S, _MAXLOC_S}, {_MINLOC__S, _MAXLOC__S}},
+    {"D", 19, F90_TYPE_REAL, {_MINLOC_D, _MAXLOC_D}, {_MINLOC__D, _MAXLOC__D}},
+    {"S4", 20, F90_TYPE_REAL, {_MINLOC_S4, _MAXLOC_S4}, {_MINLOC__S4, _MAXLOC__S4}},
 };
 
 const uint32_t kWidths[] = {1, 2, 4, 8};
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int rank = ss.rank;
   FArray source = place_array(in, e, ss, kArgLayout);
   Rng rng(in.ConsumeIntegral<uint64_t>());
-  fill_numeric(source, ent.type == TYPE_REAL ? Num::kReal : Num::kInt, bytes, 1, rng,
+  fill_numeric(source, ent.type == F90_TYPE_REAL ? Num::kReal : Num::kInt, bytes, 1, rng,
                in.ConsumeIntegralInRange<uint32_t>(0, 1));
 
   // MASK: absent, a scalar, or of the source's shape.
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t w = kWidths[in.ConsumeIntegralInRange<int>(0, 3)];
     const bool logical_typed = mchoice != 0 && in.ConsumeIntegralInRange<int>(0, 7) == 0;
     Shape ds;
-    dimarr = place_array(in, Elem::numeric(logical_typed ? TYPE_LOGICAL : TYPE_INTEGER, w), ds,
+    dimarr = place_array(in, Elem::numeric(logical_typed ? F90_TYPE_LOGICAL : F90_TYPE_INTEGER, w), ds,
                          kArgLayout);
     const int64_t v = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? static_cast<int64_t>(rng.next())
                                                               : in.ConsumeIntegralInRange<int64_t>(1, rank);
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The result.
   const uint32_t width = kWidths[in.ConsumeIntegralInRange<int>(0, 3)];
-  const Elem re = Elem::numeric(TYPE_INTEGER, width);
+  const Elem re = Elem::numeric(F90_TYPE_INTEGER, width);
   Shape rs;
   int64_t rext[F90_MAX_RANK] = {};
   const int dim = has_dim && !dim_bad ? dim_value - 1 : -1;
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   snapshot(r);
-  ArrayDescriptor* m = masked_arg ? mask.desc : nullptr;
+  F90ArrayDescriptor* m = masked_arg ? mask.desc : nullptr;
   if (!dim_form) {
     ent.whole[max](r.desc, source.desc, m);
   } else if (dchoice == 2) {

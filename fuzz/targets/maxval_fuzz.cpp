@@ -37,9 +37,9 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {kJ, 8, TYPE_INTEGER, false}, {kI, 8, TYPE_INTEGER, false}, {kS, 8, TYPE_REAL, true},
-    {kD, 16, TYPE_REAL, true},    {kI4, 4, TYPE_INTEGER, false}, {kI2, 2, TYPE_INTEGER, false},
-    {kI1, 1, TYPE_INTEGER, false}, {kS4, 4, TYPE_REAL, true},
+    {kJ, 8, F90_TYPE_INTEGER, false}, {kI, 8, F90_TYPE_INTEGER, false}, {kS, 8, F90_TYPE_REAL, true},
+    {kD, 16, F90_TYPE_REAL, true},    {kI4, 4, F90_TYPE_INTEGER, false}, {kI2, 2, F90_TYPE_INTEGER, false},
+    {kI1, 1, F90_TYPE_INTEGER, false}, {kS4, 4, F90_TYPE_REAL, true},
 };
 
 // The start value's bytes.
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   uint8_t start[16];
   start_value(k, max, start);
-  const std::vector<int32_t> reports = dim_bad ? std::vector<int32_t>{ERR_DIM_RANGE} : std::vector<int32_t>{};
+  const std::vector<int32_t> reports = dim_bad ? std::vector<int32_t>{F90_ERR_DIM_RANGE} : std::vector<int32_t>{};
 
   if (scalar_form) {
     arena.snapshot();
@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int64_t bytes = line_count * k.bytes;
   if (fail_alloc && bytes > 0) {
-    verify_allocation_failure(what, r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure(what, r, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // MASK: a scalar, or conformable with ARRAY.
   static const uint32_t kWidths[] = {1, 2, 4, 8};
-  const Elem me = Elem::numeric(TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]);
+  const Elem me = Elem::numeric(F90_TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]);
   Shape ms = as;
   if (in.ConsumeIntegralInRange<int>(0, 4) == 0) ms.rank = 0;
   FArray mask = place_array(in, me, ms, kArgLayout);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t t = static_cast<int64_t>(trues.size());
   // Whether the zero-unit derived type counts its true elements is left
   // open: its elements move nothing either way.
-  const bool zero_words = e.code() == TYPE_DERIVED_WORDS && e.units == 0;
+  const bool zero_words = e.code() == F90_TYPE_DERIVED_WORDS && e.units == 0;
 
   // The result: the caller supplies VECTOR's size, or room for the true
   // count (perhaps more).
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int64_t bytes = n * e.bytes();
   if (fail_alloc && bytes > 0) {
-    verify_allocation_failure("PACK", r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure("PACK", r, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }

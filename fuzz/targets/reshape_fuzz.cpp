@@ -29,7 +29,7 @@ const uint32_t kIntWidths[] = {1, 2, 4, 8};
 // Places a rank-1 INTEGER array holding `values`; 8-byte elements may carry
 // any high word (only the low word counts).
 FArray int_vector(FDP& in, uint32_t width, const std::vector<int64_t>& values) {
-  const Elem e = Elem::numeric(TYPE_INTEGER, width);
+  const Elem e = Elem::numeric(F90_TYPE_INTEGER, width);
   FArray a = place_array(in, e, vector_shape(static_cast<int32_t>(values.size()),
                                              in.ConsumeIntegralInRange<int32_t>(-1, 1)),
                          kResultLayout);  // distinct elements: no zero stride
@@ -150,18 +150,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // ---- The model.
   if (n > 7) {
-    verify_untouched("RESHAPE", {ERR_RESHAPE_EMPTY_SHAPE});
+    verify_untouched("RESHAPE", {F90_ERR_RESHAPE_EMPTY_SHAPE});
     arena.end();
     return 0;
   }
   std::vector<int32_t> reports;
-  if (n == 0) reports.push_back(ERR_RESHAPE_EMPTY_SHAPE);
+  if (n == 0) reports.push_back(F90_ERR_RESHAPE_EMPTY_SHAPE);
   int64_t N = 1;
   bool result_empty = false;
   for (int i = 0; i < n; ++i) {
     int64_t v = int_value(shape, i);
     if (v < 0) {
-      reports.push_back(ERR_RESHAPE_NEGATIVE_SHAPE);
+      reports.push_back(F90_ERR_RESHAPE_NEGATIVE_SHAPE);
       v = 0;
     }
     rext[i] = v;
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!res.supplied) {
     if (bytes > INT32_MAX && !order_empty) {
-      reports.push_back(ERR_ALLOC_FAILED);
+      reports.push_back(F90_ERR_ALLOC_FAILED);
       verify_allocation_failure("RESHAPE", res, reports);
       arena.end();
       return 0;
@@ -184,15 +184,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fail_alloc && bytes >= 1 && !order_empty) {
       // The routine may stop at the failure or go on reporting.
       std::vector<int32_t> stop = reports;
-      stop.push_back(ERR_ALLOC_FAILED);
+      stop.push_back(F90_ERR_ALLOC_FAILED);
       Reports options(stop);
       if (!result_empty && !order_empty) {
         std::vector<int32_t> go_on = stop;
-        if (source_empty && !pad_usable) go_on.push_back(ERR_RESHAPE_SOURCE_SHORT);
+        if (source_empty && !pad_usable) go_on.push_back(F90_ERR_RESHAPE_SOURCE_SHORT);
         options.also(go_on);
         if (!pad_usable && N > S) {
           std::vector<int32_t> more = go_on;
-          more.push_back(ERR_RESHAPE_SOURCE_SHORT);
+          more.push_back(F90_ERR_RESHAPE_SOURCE_SHORT);
           options.also(more);
         }
       }
@@ -215,12 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.exact(2, allocates ? flags | F90_FLAG_ASSOC : flags);
     // With nothing allocated the size word has no consumer.
     if (allocates) d.exact(5, static_cast<uint32_t>(bytes) * 8u); else d.any(5);
-    if (e.code() == TYPE_CHARACTER) d.exact(1, e.units);
+    if (e.code() == F90_TYPE_CHARACTER) d.exact(1, e.units);
   }
   ElemsExpect elems(e.bytes(), r, rext);
 
   if (!result_empty && !order_empty) {
-    if (source_empty && !pad_usable) reports.push_back(ERR_RESHAPE_SOURCE_SHORT);
+    if (source_empty && !pad_usable) reports.push_back(F90_ERR_RESHAPE_SOURCE_SHORT);
     // ORDER: walker dimension k is result dimension perm[k].
     int perm[F90_MAX_RANK];
     bool bad_order = false;
@@ -231,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int k = 0; k < r && k < order.count; ++k) {
         const int64_t dd = int64_t{int_value(order, k)} - 1;
         if (dd < 0 || dd >= r) {
-          reports.push_back(ERR_RESHAPE_ORDER);
+          reports.push_back(F90_ERR_RESHAPE_ORDER);
           bad_order = true;
         } else {
           named[dd] = 1;
@@ -240,14 +240,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       for (int j = 0; j < r; ++j) {
         if (named[j] != 1) {
-          reports.push_back(ERR_RESHAPE_ORDER);
+          reports.push_back(F90_ERR_RESHAPE_ORDER);
           bad_order = true;
         }
       }
     }
     const bool short_report = !pad_usable && N > S;
     if (!bad_order) {
-      if (short_report) reports.push_back(ERR_RESHAPE_SOURCE_SHORT);
+      if (short_report) reports.push_back(F90_ERR_RESHAPE_SOURCE_SHORT);
       const int64_t C = std::min(S, N);
       const int64_t fill = pad_usable ? N : C;
       int64_t wext[F90_MAX_RANK], widx[F90_MAX_RANK], idx[F90_MAX_RANK];
@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Whether the routine still reports the short SOURCE after a bad ORDER
       // is its choice: nothing is moved either way.
       std::vector<int32_t> with = reports;
-      with.push_back(ERR_RESHAPE_SOURCE_SHORT);
+      with.push_back(F90_ERR_RESHAPE_SOURCE_SHORT);
       Reports options(reports);
       options.also(with);
       verify("RESHAPE", res, d, allocates ? bytes : -1, false, elems, options);

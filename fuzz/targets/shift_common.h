@@ -83,7 +83,7 @@ inline ShiftCall decode_shift_call(FDP& in, Rng& rng, bool with_shift_lines) {
   const uint32_t sw = kWidths[in.ConsumeIntegralInRange<int>(0, 3)];
   Shape ss = c.line_shape;
   if (!(with_shift_lines && c.rank >= 2 && in.ConsumeBool())) ss.rank = 0;
-  c.shift = place_array(in, Elem::numeric(TYPE_INTEGER, sw), ss, kArgLayout);
+  c.shift = place_array(in, Elem::numeric(F90_TYPE_INTEGER, sw), ss, kArgLayout);
   const int64_t n = as.extent[c.d];
   // Per-line values independent, or now and then neighbours' values within
   // a few of each other (bands of lines: consecutive shifts in turn).
@@ -122,7 +122,7 @@ void check_shift(const char* what, ShiftCall& c, Expect&& expect) {
   const FArray& a = c.array;
   const int64_t bytes = a.count * c.e.bytes();
   if (c.fail_alloc && bytes > 0) {
-    verify_allocation_failure(what, r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure(what, r, {F90_ERR_ALLOC_FAILED});
     return;
   }
   int64_t ext[F90_MAX_RANK];
@@ -131,7 +131,7 @@ void check_shift(const char* what, ShiftCall& c, Expect&& expect) {
   const bool empty = a.count == 0;
   Reports reports;
   if (!c.dim_ok) {
-    reports = empty ? Reports({}).also({ERR_DIM_RANGE}) : Reports({ERR_DIM_RANGE});
+    reports = empty ? Reports({}).also({F90_ERR_DIM_RANGE}) : Reports({F90_ERR_DIM_RANGE});
   } else if (!empty) {
     int64_t idx[F90_MAX_RANK], lidx[F90_MAX_RANK];
     for (int64_t k = 0; k < a.count; ++k) {

@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e_spread(res.desc, source.desc, dim_arg, nc_arg);
 
   if (bad_dim) {
-    verify_untouched("SPREAD", {ERR_DIM_RANGE});
+    verify_untouched("SPREAD", {F90_ERR_DIM_RANGE});
     arena.end();
     return 0;
   }
   const int64_t bytes = count * e.bytes();
   if (bytes > INT32_MAX || (fail_alloc && bytes > 0 && nc > 0)) {
-    verify_allocation_failure("SPREAD", res, {ERR_ALLOC_FAILED});
+    verify_allocation_failure("SPREAD", res, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }

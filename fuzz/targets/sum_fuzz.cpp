@@ -25,25 +25,25 @@ using namespace fz;
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 
 // A whole-array entry of either form, called through its own type.
 struct Whole {
   int32_t (*i32)(AD*, const int32_t*, AD*) = nullptr;
   int64_t (*i64)(AD*, const int32_t*, AD*) = nullptr;
   long double (*x87)(AD*, const int32_t*, AD*) = nullptr;
-  Complex8* (*c8)(Complex8*, AD*, const int32_t*, AD*) = nullptr;
-  Complex16* (*c16)(Complex16*, AD*, const int32_t*, AD*) = nullptr;
-  DoubleDouble* (*d16)(DoubleDouble*, AD*, const int32_t*, AD*) = nullptr;
-  Complex32* (*c32)(Complex32*, AD*, const int32_t*, AD*) = nullptr;
+  F90Complex8* (*c8)(F90Complex8*, AD*, const int32_t*, AD*) = nullptr;
+  F90Complex16* (*c16)(F90Complex16*, AD*, const int32_t*, AD*) = nullptr;
+  F90DoubleDouble* (*d16)(F90DoubleDouble*, AD*, const int32_t*, AD*) = nullptr;
+  F90Complex32* (*c32)(F90Complex32*, AD*, const int32_t*, AD*) = nullptr;
 
   Whole(int32_t (*f)(AD*, const int32_t*, AD*)) : i32(f) {}
   Whole(int64_t (*f)(AD*, const int32_t*, AD*)) : i64(f) {}
   Whole(long double (*f)(AD*, const int32_t*, AD*)) : x87(f) {}
-  Whole(Complex8* (*f)(Complex8*, AD*, const int32_t*, AD*)) : c8(f) {}
-  Whole(Complex16* (*f)(Complex16*, AD*, const int32_t*, AD*)) : c16(f) {}
-  Whole(DoubleDouble* (*f)(DoubleDouble*, AD*, const int32_t*, AD*)) : d16(f) {}
-  Whole(Complex32* (*f)(Complex32*, AD*, const int32_t*, AD*)) : c32(f) {}
+  Whole(F90Complex8* (*f)(F90Complex8*, AD*, const int32_t*, AD*)) : c8(f) {}
+  Whole(F90Complex16* (*f)(F90Complex16*, AD*, const int32_t*, AD*)) : c16(f) {}
+  Whole(F90DoubleDouble* (*f)(F90DoubleDouble*, AD*, const int32_t*, AD*)) : d16(f) {}
+  Whole(F90Complex32* (*f)(F90Complex32*, AD*, const int32_t*, AD*)) : c32(f) {}
 
   std::vector<uint8_t> call(const char* name, size_t n, AD* s, const int32_t* d, AD* m) const {
     std::vector<uint8_t> got(n);
@@ -54,10 +54,10 @@ struct Whole {
     if (i32) keep(i32(s, d, m));
     else if (i64) keep(i64(s, d, m));
     else if (x87) keep(x87(s, d, m));
-    else if (c8) back = c8(reinterpret_cast<Complex8*>(slot), s, d, m);
-    else if (c16) back = c16(reinterpret_cast<Complex16*>(slot), s, d, m);
-    else if (d16) back = d16(reinterpret_cast<DoubleDouble*>(slot), s, d, m);
-    else back = c32(reinterpret_cast<Complex32*>(slot), s, d, m);
+    else if (c8) back = c8(reinterpret_cast<F90Complex8*>(slot), s, d, m);
+    else if (c16) back = c16(reinterpret_cast<F90Complex16*>(slot), s, d, m);
+    else if (d16) back = d16(reinterpret_cast<F90DoubleDouble*>(slot), s, d, m);
+    else back = c32(reinterpret_cast<F90Complex32*>(slot), s, d, m);
     if (!i32 && !i64 && !x87) {
       FZ_CHECK(back == slot, "%s: returned %p, not the slot", name, back);
       std::memcpy(got.data(), slot, n);
@@ -135,7 +135,7 @@ int presum_case(FDP& in) {
   if (mchoice != 0) {
     Shape ms = mchoice == 1 ? ss : pick_shape(in, 0, 7, 64);
     if (mchoice == 2) ms.rank = 0;
-    mask = place_array(in, Elem::numeric(TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]),
+    mask = place_array(in, Elem::numeric(F90_TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]),
                        ms, kArgLayout);
   }
   const bool has_dim = in.ConsumeIntegralInRange<int>(0, 7) != 0;
@@ -167,7 +167,7 @@ int presum_case(FDP& in) {
   const bool fail_alloc = !r.supplied && arm_allocation_failure(in);
   const int32_t* dp = has_dim ? int_arg(dim_value) : nullptr;
   const int32_t* flag = int_arg(array_result ? 1 : 0);
-  ArrayDescriptor* m = mchoice != 0 ? mask.desc : nullptr;
+  F90ArrayDescriptor* m = mchoice != 0 ? mask.desc : nullptr;
   trace_descriptor("SOURCE", source.desc);
   trace_descriptor("MASK", m);
   trace("_PRESUM %s, DIM %s %d\n", array_result ? "array" : "scalar", has_dim ? "present" : "absent", dim_value);
@@ -184,11 +184,11 @@ int presum_case(FDP& in) {
           &got.res_base, got.res_extent, got.res_stride, &got.mask_base, got.mask_extent,
           got.mask_stride, &got.mask_bytes, &got.mask_base2);
   const Reports reports = report ? Reports{report} : Reports{};
-  const bool completes = array_result && !r.supplied && report != ERR_DIM_RANGE;
+  const bool completes = array_result && !r.supplied && report != F90_ERR_DIM_RANGE;
   const int64_t bytes = e.bytes() * element_count(r.rank, rext);
   if (!completes) {
     verify_untouched("_PRESUM", reports);
-  } else if (report == ERR_ALLOC_FAILED) {
+  } else if (report == F90_ERR_ALLOC_FAILED) {
     verify_allocation_failure("_PRESUM", r, reports);
   } else {
     ElemsExpect none(e.bytes(), 0, rext);
@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> want = model_sum_whole(k, product, source, mp);
     arena.snapshot();
     const std::vector<uint8_t> got = ent.whole[product].call(ent.name, want.size(), source.desc, d, m);
-    verify_untouched(what, has_dim && dim_bad ? Reports{ERR_DIM_RANGE} : Reports{});
+    verify_untouched(what, has_dim && dim_bad ? Reports{F90_ERR_DIM_RANGE} : Reports{});
     FZ_CHECK(same_value(k, got.data(), want.data(), want.size()), "%s0_%s: %s, expected %s", what,
              ent.name, hex(got.data(), got.size()).c_str(), hex(want.data(), want.size()).c_str());
     arena.end();

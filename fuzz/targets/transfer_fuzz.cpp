@@ -25,15 +25,15 @@ namespace {
 
 bool byte_granular(const Elem& e) {
   const int c = e.code();
-  return c == TYPE_CHARACTER || c == TYPE_DERIVED_BYTES ||
-         ((c == TYPE_INTEGER || c == TYPE_LOGICAL) && e.int_len() < 32);
+  return c == F90_TYPE_CHARACTER || c == F90_TYPE_DERIVED_BYTES ||
+         ((c == F90_TYPE_INTEGER || c == F90_TYPE_LOGICAL) && e.int_len() < 32);
 }
 
 uint32_t transfer_bytes(const Elem& e) {
   switch (e.code()) {
-    case TYPE_CHARACTER: return e.elem_len;
-    case TYPE_DERIVED_BYTES: return e.elem_len / 8;
-    case TYPE_DERIVED_WORDS: return (e.elem_len / 32) * 4;
+    case F90_TYPE_CHARACTER: return e.elem_len;
+    case F90_TYPE_DERIVED_BYTES: return e.elem_len / 8;
+    case F90_TYPE_DERIVED_WORDS: return (e.elem_len / 32) * 4;
     default: return byte_granular(e) ? e.elem_len / 8 : (e.int_len() / 32) * 4;
   }
 }
@@ -189,11 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Empty paths that give an empty array result without storage.
   const bool zero_mold_array = !has_size && !source_empty && byte_granular(me) && mb == 0 && !mold_scalar;
   if ((!has_size && source_empty && !mold_scalar) || zero_mold_array) {
-    if (zero_mold_array) reports.push_back(ERR_TRANSFER_ZERO_MOLD);
+    if (zero_mold_array) reports.push_back(F90_ERR_TRANSFER_ZERO_MOLD);
     DescExpect d = words_untouched();
     if (!r.supplied) {
       d.exact(0, 0);
-      if (me.code() == TYPE_CHARACTER) d.exact(1, mb);
+      if (me.code() == F90_TYPE_CHARACTER) d.exact(1, mb);
       d.dim(0, 1, 0, static_cast<int32_t>(unit));
     }
     verify("TRANSFER", r, d, -1, false, elems, reports);
@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A failed request (of 0 bytes too: whether one is made for an empty
   // result is the routine's choice) is reported and nothing is stored.
   if (!r.supplied && (Tr > INT32_MAX || (fail_alloc && (Tr > 0 || f90test::Runtime::allocation_calls() > 0)))) {
-    verify_allocation_failure("TRANSFER", r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure("TRANSFER", r, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }
@@ -259,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.storage(0);
     d.storage(4);
     d.exact(1, me.elem_len);
-    if (me.code() == TYPE_CHARACTER) d.exact(1, mb);
+    if (me.code() == F90_TYPE_CHARACTER) d.exact(1, mb);
     uint32_t flags;
     std::memcpy(&flags, &r.desc_before[8], 4);
     d.exact(2, flags | F90_FLAG_ASSOC);

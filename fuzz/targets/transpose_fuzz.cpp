@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int64_t bytes = n * m * e.bytes();
   if (fail_alloc && bytes > 0) {
-    verify_allocation_failure("TRANSPOSE", r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure("TRANSPOSE", r, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }

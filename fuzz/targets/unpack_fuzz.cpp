@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Elem e = pick_elem(in, kAllTypes);
   static const uint32_t kWidths[] = {1, 2, 4, 8};
-  const Elem me = Elem::numeric(TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]);
+  const Elem me = Elem::numeric(F90_TYPE_LOGICAL, kWidths[in.ConsumeIntegralInRange<int>(0, 3)]);
   const Shape ms = pick_shape(in, 1, 7);
   FArray mask = place_array(in, me, ms, kArgLayout);
   Rng rng(in.ConsumeIntegral<uint64_t>());
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int64_t bytes = mask.count * e.bytes();
   if (fail_alloc && bytes > 0) {
-    verify_allocation_failure("UNPACK", r, {ERR_ALLOC_FAILED});
+    verify_allocation_failure("UNPACK", r, {F90_ERR_ALLOC_FAILED});
     arena.end();
     return 0;
   }
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         elems.set(k, fs.rank == 0 ? field.base : field.at_linear(k));
       }
     }
-    const int64_t passes = e.code() == TYPE_DERIVED_WORDS ? e.units : 1;
-    reports.assign(static_cast<size_t>(short_positions * passes), ERR_UNPACK_VECTOR_SHORT);
+    const int64_t passes = e.code() == F90_TYPE_DERIVED_WORDS ? e.units : 1;
+    reports.assign(static_cast<size_t>(short_positions * passes), F90_ERR_UNPACK_VECTOR_SHORT);
   }
   const DescExpect d = r.supplied ? DescExpect::unchanged(r.desc_before, r.rank)
                                   : completed(r, ms.rank, ext, e.units, bytes);

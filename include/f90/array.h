@@ -4,7 +4,7 @@
  * tools/gen_public_headers.py from the version script and the library's
  * debug information.
  *
- * Arrays travel as ArrayDescriptor addresses (f90/descriptor.h: strides in
+ * Arrays travel as F90ArrayDescriptor addresses (f90/descriptor.h: strides in
  * storage units); scalars by address; an absent optional argument is a null
  * pointer. A result descriptor whose F90_FLAG_ASSOC bit is clear is laid out
  * and allocated by the callee with _F90ALLOC (the caller frees alloc_base);
@@ -26,71 +26,71 @@ extern "C" {
 /* ---- inquiry and allocation status ----------------------------------------- */
 
 /* SIZE(array, dim), dim null when absent */
-int32_t _SIZE(ArrayDescriptor *array, const int32_t *dim);
+int32_t _SIZE(F90ArrayDescriptor *array, const int32_t *dim);
 /* SIZE(array, dim), dim null when absent */
-int32_t _SIZE_4(ArrayDescriptor *array, const int32_t *dim);
+int32_t _SIZE_4(F90ArrayDescriptor *array, const int32_t *dim);
 /* SIZE(array, dim), dim null when absent */
-int64_t _SIZE_8(ArrayDescriptor *array, const int32_t *dim);
+int64_t _SIZE_8(F90ArrayDescriptor *array, const int32_t *dim);
 /* SHAPE into a result descriptor */
-void _SHAPE(ArrayDescriptor *result, ArrayDescriptor *source);
+void _SHAPE(F90ArrayDescriptor *result, F90ArrayDescriptor *source);
 /* LBOUND of every dimension into a result descriptor */
-void _LBOUND(ArrayDescriptor *result, ArrayDescriptor *array);
+void _LBOUND(F90ArrayDescriptor *result, F90ArrayDescriptor *array);
 /* LBOUND(array, dim) */
-int32_t _LBOUND0(ArrayDescriptor *array, const int32_t *dim);
+int32_t _LBOUND0(F90ArrayDescriptor *array, const int32_t *dim);
 /* LBOUND(array, dim) */
-int32_t _LBOUND0_4(ArrayDescriptor *array, const int32_t *dim);
+int32_t _LBOUND0_4(F90ArrayDescriptor *array, const int32_t *dim);
 /* LBOUND(array, dim) */
-int64_t _LBOUND0_8(ArrayDescriptor *array, const int32_t *dim);
+int64_t _LBOUND0_8(F90ArrayDescriptor *array, const int32_t *dim);
 /* UBOUND of every dimension into a result descriptor */
-void _UBOUND(ArrayDescriptor *result, ArrayDescriptor *array);
+void _UBOUND(F90ArrayDescriptor *result, F90ArrayDescriptor *array);
 /* UBOUND(array, dim) */
-int32_t _UBOUND0(ArrayDescriptor *array, const int32_t *dim);
+int32_t _UBOUND0(F90ArrayDescriptor *array, const int32_t *dim);
 /* UBOUND(array, dim) */
-int32_t _UBOUND0_4(ArrayDescriptor *array, const int32_t *dim);
+int32_t _UBOUND0_4(F90ArrayDescriptor *array, const int32_t *dim);
 /* UBOUND(array, dim) */
-int64_t _UBOUND0_8(ArrayDescriptor *array, const int32_t *dim);
+int64_t _UBOUND0_8(F90ArrayDescriptor *array, const int32_t *dim);
 /* ALLOCATED: 1 when the array has storage */
-int32_t _ALLOCATED(ArrayDescriptor *array);
+int32_t _ALLOCATED(F90ArrayDescriptor *array);
 /* ALLOCATED: 1 when the array has storage */
-int32_t _ALLOCATED_4(ArrayDescriptor *array);
+int32_t _ALLOCATED_4(F90ArrayDescriptor *array);
 /* ALLOCATED: 1 when the array has storage */
-int64_t _ALLOCATED_8(ArrayDescriptor *array);
+int64_t _ALLOCATED_8(F90ArrayDescriptor *array);
 /* ASSOCIATED(pointer, target), target null when absent */
-int32_t _ASSOCIATED(ArrayDescriptor *pointer, ArrayDescriptor *target);
+int32_t _ASSOCIATED(F90ArrayDescriptor *pointer, F90ArrayDescriptor *target);
 /* ASSOCIATED(pointer, target), target null when absent */
-int32_t _ASSOCIATED_4(ArrayDescriptor *pointer, ArrayDescriptor *target);
+int32_t _ASSOCIATED_4(F90ArrayDescriptor *pointer, F90ArrayDescriptor *target);
 /* ASSOCIATED(pointer, target), target null when absent */
-int64_t _ASSOCIATED_8(ArrayDescriptor *pointer, ArrayDescriptor *target);
+int64_t _ASSOCIATED_8(F90ArrayDescriptor *pointer, F90ArrayDescriptor *target);
 /* NULL: disassociates a pointer descriptor */
-void _NULL(ArrayDescriptor *result, ArrayDescriptor *mold);
+void _NULL(F90ArrayDescriptor *result, F90ArrayDescriptor *mold);
 
 /* ---- TRANSFER and TRANSPOSE ------------------------------------------------ */
 
 /* TRANSFER worker */
-void __transfer(ArrayDescriptor *result, ArrayDescriptor *source, ArrayDescriptor *mold,
+void __transfer(F90ArrayDescriptor *result, F90ArrayDescriptor *source, F90ArrayDescriptor *mold,
                 const int32_t *size);
 /* TRANSFER into a result descriptor */
-void _TRANSFER(ArrayDescriptor *result, ArrayDescriptor *source, ArrayDescriptor *mold,
+void _TRANSFER(F90ArrayDescriptor *result, F90ArrayDescriptor *source, F90ArrayDescriptor *mold,
                const int32_t *size);
 /* TRANSFER to a scalar of 1 word(s) */
-int32_t _TRANSFER1_0(ArrayDescriptor *source, ArrayDescriptor *mold, const int32_t *size);
+int32_t _TRANSFER1_0(F90ArrayDescriptor *source, F90ArrayDescriptor *mold, const int32_t *size);
 /* TRANSFER to a scalar of 1 word(s) */
-int32_t _TRANSFER1_0_4(ArrayDescriptor *source, ArrayDescriptor *mold, const int32_t *size);
+int32_t _TRANSFER1_0_4(F90ArrayDescriptor *source, F90ArrayDescriptor *mold, const int32_t *size);
 /* TRANSFER to a scalar of 2 word(s) */
-double _TRANSFER2_0(ArrayDescriptor *source, ArrayDescriptor *mold, const int32_t *size);
+double _TRANSFER2_0(F90ArrayDescriptor *source, F90ArrayDescriptor *mold, const int32_t *size);
 /* TRANSFER to a scalar of 4 word(s) */
-void *_TRANSFER4_0(void *slot, ArrayDescriptor *source, ArrayDescriptor *mold, const int32_t *size);
+void *_TRANSFER4_0(void *slot, F90ArrayDescriptor *source, F90ArrayDescriptor *mold, const int32_t *size);
 /* TRANSPOSE */
-void _TRANS(ArrayDescriptor *result, ArrayDescriptor *source);
+void _TRANS(F90ArrayDescriptor *result, F90ArrayDescriptor *source);
 
 /* ---- CSHIFT and EOSHIFT ---------------------------------------------------- */
 
 /* CSHIFT */
-void _CSHIFT(ArrayDescriptor *result, ArrayDescriptor *array, ArrayDescriptor *shift,
+void _CSHIFT(F90ArrayDescriptor *result, F90ArrayDescriptor *array, F90ArrayDescriptor *shift,
              const int32_t *dim);
 /* EOSHIFT */
-void _EOSHIFT(ArrayDescriptor *result, ArrayDescriptor *array, ArrayDescriptor *shift,
-              ArrayDescriptor *boundary, const int32_t *dim);
+void _EOSHIFT(F90ArrayDescriptor *result, F90ArrayDescriptor *array, F90ArrayDescriptor *shift,
+              F90ArrayDescriptor *boundary, const int32_t *dim);
 /* EOSHIFT's default boundary, I*1 */
 extern const unsigned char defaulti1[1];
 /* EOSHIFT's default boundary, I*2 */
@@ -121,17 +121,17 @@ extern const unsigned char defaultc8[16];
 /* ---- PACK, UNPACK, RESHAPE, SPREAD ----------------------------------------- */
 
 /* PACK */
-void _PACK(ArrayDescriptor *result_d, ArrayDescriptor *array_d, ArrayDescriptor *mask_d,
-           ArrayDescriptor *vector_d);
+void _PACK(F90ArrayDescriptor *result_d, F90ArrayDescriptor *array_d, F90ArrayDescriptor *mask_d,
+           F90ArrayDescriptor *vector_d);
 /* RESHAPE */
-void _RESHAPE(ArrayDescriptor *result_d, ArrayDescriptor *source_d, ArrayDescriptor *shape_d,
-              ArrayDescriptor *pad_d, ArrayDescriptor *order_d);
+void _RESHAPE(F90ArrayDescriptor *result_d, F90ArrayDescriptor *source_d, F90ArrayDescriptor *shape_d,
+              F90ArrayDescriptor *pad_d, F90ArrayDescriptor *order_d);
 /* SPREAD */
-void _SPREAD(ArrayDescriptor *result_d, ArrayDescriptor *source_d, const int32_t *dim,
+void _SPREAD(F90ArrayDescriptor *result_d, F90ArrayDescriptor *source_d, const int32_t *dim,
              const int32_t *ncopies);
 /* UNPACK */
-void _UNPACK(ArrayDescriptor *result_d, ArrayDescriptor *vector_d, ArrayDescriptor *mask_d,
-             ArrayDescriptor *field_d);
+void _UNPACK(F90ArrayDescriptor *result_d, F90ArrayDescriptor *vector_d, F90ArrayDescriptor *mask_d,
+             F90ArrayDescriptor *field_d);
 
 #ifdef __cplusplus
 }

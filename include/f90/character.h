@@ -66,13 +66,13 @@ int64_t _F90_VERIFY_8(const char *s, const char *set, const int32_t *back, int32
                       int32_t setlen);
 
 /* REPEAT: *ncopies copies of the string into newly allocated storage. */
-void _REPEAT(ArrayDescriptor *result, const char *s, int32_t len, const int32_t *ncopies);
+void _REPEAT(F90ArrayDescriptor *result, const char *s, int32_t len, const int32_t *ncopies);
 /* _REPEAT with the length last. */
-void _F90_REPEAT(ArrayDescriptor *result, const char *s, const int32_t *ncopies, int32_t len);
+void _F90_REPEAT(F90ArrayDescriptor *result, const char *s, const int32_t *ncopies, int32_t len);
 /* TRIM: the string without trailing blanks, in newly allocated storage. */
-void _TRIM(ArrayDescriptor *result, const char *s, int32_t len);
+void _TRIM(F90ArrayDescriptor *result, const char *s, int32_t len);
 /* A NUL-terminated copy of the string, length len + 1. */
-void __mx_CARG_S(ArrayDescriptor *result, const char *s, int32_t len);
+void __mx_CARG_S(F90ArrayDescriptor *result, const char *s, int32_t len);
 
 /* STOP with a character stop code: passed to the companion runtime. */
 void _F90_STOP(const char *code, int32_t len);

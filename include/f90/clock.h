@@ -29,9 +29,9 @@ void _F90_JDATE_(char *buf, int32_t len);
 /* DATE_AND_TIME: CCYYMMDD, hhmmss.sss, +hhmm and eight INTEGER*4 or INTEGER*8
  * VALUES along dimension 1; every argument may be null (absent). */
 void _DATE_AND_TIME(char *date, int32_t datelen, char *time, int32_t timelen, char *zone,
-                    int32_t zonelen, ArrayDescriptor *values);
+                    int32_t zonelen, F90ArrayDescriptor *values);
 /* DATE_AND_TIME with the lengths last. */
-void _F90_DATE_AND_TIME(char *date, char *time, char *zone, ArrayDescriptor *values,
+void _F90_DATE_AND_TIME(char *date, char *time, char *zone, F90ArrayDescriptor *values,
                         int32_t datelen, int32_t timelen, int32_t zonelen);
 
 /* SYSTEM_CLOCK, INTEGER*4: microseconds since the first call, rate 1000000,

@@ -10,7 +10,7 @@
  * - long double: a REAL*4 or REAL*8 result left in st(0) at extended
  *   precision (the compiled caller rounds it when it stores it); float and
  *   double results are already rounded to their kind.
- * - REAL*16 (DoubleDouble) and COMPLEX results come back through a hidden
+ * - REAL*16 (F90DoubleDouble) and COMPLEX results come back through a hidden
  *   pointer, written here as the explicit first parameter `res`; the callee
  *   fills *res, returns res, and pops nothing. Declaring such a function as
  *   returning the struct by value is wrong on i386 (gcc then expects the
@@ -416,110 +416,110 @@ void mvbits_(const int32_t *from, const int32_t *frompos, const int32_t *len, in
 /* ---- REAL*16 arithmetic, conversions and rounding -------------------------- */
 
 /* a + b */
-DoubleDouble *_morvex_qadd(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_qadd(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* a + d */
-DoubleDouble *_morvex_qaddd(DoubleDouble *res, DoubleDouble a, double d);
+F90DoubleDouble *_morvex_qaddd(F90DoubleDouble *res, F90DoubleDouble a, double d);
 /* a - b */
-DoubleDouble *_morvex_qsub(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_qsub(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* a - d */
-DoubleDouble *_morvex_qsubd(DoubleDouble *res, DoubleDouble a, double d);
+F90DoubleDouble *_morvex_qsubd(F90DoubleDouble *res, F90DoubleDouble a, double d);
 /* d - b */
-DoubleDouble *_morvex_dsubq(DoubleDouble *res, double d, DoubleDouble b);
+F90DoubleDouble *_morvex_dsubq(F90DoubleDouble *res, double d, F90DoubleDouble b);
 /* -a */
-DoubleDouble *_morvex_qneg(DoubleDouble *res, DoubleDouble a);
+F90DoubleDouble *_morvex_qneg(F90DoubleDouble *res, F90DoubleDouble a);
 /* exact product of two REAL*8 */
-DoubleDouble *_morvex_qprod(DoubleDouble *res, double x, double y);
+F90DoubleDouble *_morvex_qprod(F90DoubleDouble *res, double x, double y);
 /* _morvex_qprod with its arguments by address */
-DoubleDouble *_morvex_I_qprod(DoubleDouble *res, const double *a1, const double *a2);
+F90DoubleDouble *_morvex_I_qprod(F90DoubleDouble *res, const double *a1, const double *a2);
 /* a * b */
-DoubleDouble *_morvex_qmul(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_qmul(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* a * d */
-DoubleDouble *_morvex_qmuld(DoubleDouble *res, DoubleDouble a, double d);
+F90DoubleDouble *_morvex_qmuld(F90DoubleDouble *res, F90DoubleDouble a, double d);
 /* a * n */
-DoubleDouble *_morvex_qmuli(DoubleDouble *res, DoubleDouble a, int32_t n);
+F90DoubleDouble *_morvex_qmuli(F90DoubleDouble *res, F90DoubleDouble a, int32_t n);
 /* a / b */
-DoubleDouble *_morvex_qdiv(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_qdiv(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* a / d */
-DoubleDouble *_morvex_qdivd(DoubleDouble *res, DoubleDouble a, double d);
+F90DoubleDouble *_morvex_qdivd(F90DoubleDouble *res, F90DoubleDouble a, double d);
 /* d / b */
-DoubleDouble *_morvex_ddivq(DoubleDouble *res, double d, DoubleDouble b);
+F90DoubleDouble *_morvex_ddivq(F90DoubleDouble *res, double d, F90DoubleDouble b);
 /* compares a with b: -1, 0 or 1 */
-int32_t _morvex_qcmp(DoubleDouble a, DoubleDouble b);
+int32_t _morvex_qcmp(F90DoubleDouble a, F90DoubleDouble b);
 /* compares a with b */
-int32_t _morvex_qcompare(DoubleDouble a, DoubleDouble b);
+int32_t _morvex_qcompare(F90DoubleDouble a, F90DoubleDouble b);
 /* INTEGER*8 -> REAL*16 */
-DoubleDouble *_morvex_ll2q(DoubleDouble *res, int64_t n);
+F90DoubleDouble *_morvex_ll2q(F90DoubleDouble *res, int64_t n);
 /* unsigned 64-bit -> REAL*16 */
-DoubleDouble *_morvex_ull2q(DoubleDouble *res, uint64_t n);
+F90DoubleDouble *_morvex_ull2q(F90DoubleDouble *res, uint64_t n);
 /* REAL*16 -> INTEGER*8, truncated */
-int64_t _morvex_q2ll(DoubleDouble x);
+int64_t _morvex_q2ll(F90DoubleDouble x);
 /* REAL*16 -> unsigned 64-bit, truncated */
-uint64_t _morvex_q2ull(DoubleDouble x);
+uint64_t _morvex_q2ull(F90DoubleDouble x);
 /* a + INTEGER*8 k */
-DoubleDouble *_morvex_qaddk(DoubleDouble *res, DoubleDouble a, int64_t k);
+F90DoubleDouble *_morvex_qaddk(F90DoubleDouble *res, F90DoubleDouble a, int64_t k);
 /* a - INTEGER*8 k */
-DoubleDouble *_morvex_qsubk(DoubleDouble *res, DoubleDouble a, int64_t k);
+F90DoubleDouble *_morvex_qsubk(F90DoubleDouble *res, F90DoubleDouble a, int64_t k);
 /* INTEGER*8 k - b */
-DoubleDouble *_morvex_ksubq(DoubleDouble *res, int64_t k, DoubleDouble b);
+F90DoubleDouble *_morvex_ksubq(F90DoubleDouble *res, int64_t k, F90DoubleDouble b);
 /* a * INTEGER*8 k */
-DoubleDouble *_morvex_qmulk(DoubleDouble *res, DoubleDouble a, int64_t k);
+F90DoubleDouble *_morvex_qmulk(F90DoubleDouble *res, F90DoubleDouble a, int64_t k);
 /* a / INTEGER*8 k */
-DoubleDouble *_morvex_qdivk(DoubleDouble *res, DoubleDouble a, int64_t k);
+F90DoubleDouble *_morvex_qdivk(F90DoubleDouble *res, F90DoubleDouble a, int64_t k);
 /* INTEGER*8 k / b */
-DoubleDouble *_morvex_kdivq(DoubleDouble *res, int64_t k, DoubleDouble b);
+F90DoubleDouble *_morvex_kdivq(F90DoubleDouble *res, int64_t k, F90DoubleDouble b);
 /* AINT */
-DoubleDouble *_morvex_qint(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_qint(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_qint with its arguments by address */
-DoubleDouble *_morvex_I_qint(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_qint(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* ANINT */
-DoubleDouble *_morvex_qnint(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_qnint(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_qnint with its arguments by address */
-DoubleDouble *_morvex_I_qnint(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_qnint(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* largest whole number <= x, REAL*16 */
-DoubleDouble *_morvex_floorl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_floorl(F90DoubleDouble *res, F90DoubleDouble x);
 /* smallest whole number >= x, REAL*16 */
-DoubleDouble *_morvex_ceill(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_ceill(F90DoubleDouble *res, F90DoubleDouble x);
 /* largest whole number <= x, REAL*16 */
-int32_t _morvex_ifloorl(DoubleDouble x);
+int32_t _morvex_ifloorl(F90DoubleDouble x);
 /* smallest whole number >= x, REAL*16 */
-int32_t _morvex_iceill(DoubleDouble x);
+int32_t _morvex_iceill(F90DoubleDouble x);
 /* IQNINT, REAL*16 */
-int32_t _morvex_iqnint(DoubleDouble x);
+int32_t _morvex_iqnint(F90DoubleDouble x);
 /* _morvex_iqnint with its arguments by address */
-int32_t _morvex_I_iqnint(const DoubleDouble *a1);
+int32_t _morvex_I_iqnint(const F90DoubleDouble *a1);
 /* nearest whole number, halves away from zero, REAL*16 argument */
-int32_t _morvex_jiqnnt(DoubleDouble a1);
+int32_t _morvex_jiqnnt(F90DoubleDouble a1);
 /* _morvex_jiqnnt with its arguments by address */
-int32_t _morvex_I_jiqnnt(const DoubleDouble *a1);
+int32_t _morvex_I_jiqnnt(const F90DoubleDouble *a1);
 /* nearest whole number, halves away from zero, REAL*16 argument */
-int32_t _morvex_iiqnnt(DoubleDouble x);
+int32_t _morvex_iiqnnt(F90DoubleDouble x);
 /* _morvex_iiqnnt with its arguments by address */
-int32_t _morvex_I_iiqnnt(const DoubleDouble *a1);
+int32_t _morvex_I_iiqnnt(const F90DoubleDouble *a1);
 /* nearest whole number, halves away from zero, REAL*16 argument */
-int64_t _morvex_kiqnnt(DoubleDouble x);
+int64_t _morvex_kiqnnt(F90DoubleDouble x);
 /* _morvex_kiqnnt with its arguments by address */
-int64_t _morvex_I_kiqnnt(const DoubleDouble *a1);
+int64_t _morvex_I_kiqnnt(const F90DoubleDouble *a1);
 /* remainder x - int(x/y)*y */
-DoubleDouble *_morvex_fmodl(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_fmodl(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* _morvex_fmodl with its arguments by address */
-DoubleDouble *_morvex_I_fmodl(DoubleDouble *res, const DoubleDouble *a1, const DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_fmodl(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
 /* positive difference */
-DoubleDouble *_morvex_fdiml(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_fdiml(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* _morvex_fdiml with its arguments by address */
-DoubleDouble *_morvex_I_fdiml(DoubleDouble *res, const DoubleDouble *a1, const DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_fdiml(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
 /* absolute value */
-DoubleDouble *_morvex_fabsl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_fabsl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_fabsl with its arguments by address */
-DoubleDouble *_morvex_I_fabsl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_fabsl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* |x| with the sign of y */
-DoubleDouble *_morvex_copysignl(DoubleDouble *res, DoubleDouble a, DoubleDouble b);
+F90DoubleDouble *_morvex_copysignl(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* _morvex_copysignl with its arguments by address */
-DoubleDouble *_morvex_I_copysignl(DoubleDouble *res, const DoubleDouble *a1,
-                                  const DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_copysignl(F90DoubleDouble *res, const F90DoubleDouble *a1,
+                                  const F90DoubleDouble *a2);
 /* fraction in [0.5, 1) and exponent */
-DoubleDouble *_morvex_frexpl(DoubleDouble *res, DoubleDouble x, int32_t *e);
+F90DoubleDouble *_morvex_frexpl(F90DoubleDouble *res, F90DoubleDouble x, int32_t *e);
 /* x * 2**n */
-DoubleDouble *_morvex_ldexpl(DoubleDouble *res, DoubleDouble x, int32_t n);
+F90DoubleDouble *_morvex_ldexpl(F90DoubleDouble *res, F90DoubleDouble x, int32_t n);
 
 /* ---- REAL*8 elementals ----------------------------------------------------- */
 
@@ -826,85 +826,85 @@ long double _morvex_tanh(float x);
 /* ---- COMPLEX*8 and COMPLEX*16 ---------------------------------------------- */
 
 /* complex product, COMPLEX*16 */
-Complex16 *_morvex_cdmul(Complex16 *res, Complex16 x, Complex16 y);
+F90Complex16 *_morvex_cdmul(F90Complex16 *res, F90Complex16 x, F90Complex16 y);
 /* complex quotient, COMPLEX*16 */
-Complex16 *_morvex_cddiv(Complex16 *res, Complex16 x, Complex16 y);
+F90Complex16 *_morvex_cddiv(F90Complex16 *res, F90Complex16 x, F90Complex16 y);
 /* z**w */
-Complex16 *_morvex_cdtocd(Complex16 *res, Complex16 base, Complex16 exponent);
+F90Complex16 *_morvex_cdtocd(F90Complex16 *res, F90Complex16 base, F90Complex16 exponent);
 /* z**n */
-Complex16 *_morvex_cdtoi(Complex16 *res, Complex16 z, int32_t n);
+F90Complex16 *_morvex_cdtoi(F90Complex16 *res, F90Complex16 z, int32_t n);
 /* imaginary part, COMPLEX*16 */
-long double _morvex_dimag(Complex16 z);
+long double _morvex_dimag(F90Complex16 z);
 /* complex conjugate, COMPLEX*16 */
-Complex16 *_morvex_dconjg(Complex16 *res, Complex16 z);
+F90Complex16 *_morvex_dconjg(F90Complex16 *res, F90Complex16 z);
 /* |z| */
-long double _morvex_cdabs(Complex16 z);
+long double _morvex_cdabs(F90Complex16 z);
 /* e**x, COMPLEX*16 */
-Complex16 *_morvex_cdexp(Complex16 *res, Complex16 z);
+F90Complex16 *_morvex_cdexp(F90Complex16 *res, F90Complex16 z);
 /* natural logarithm, COMPLEX*16 */
-Complex16 *_morvex_cdlog(Complex16 *res, Complex16 z);
+F90Complex16 *_morvex_cdlog(F90Complex16 *res, F90Complex16 z);
 /* square root, COMPLEX*16 */
-Complex16 *_morvex_cdsqrt(Complex16 *res, Complex16 z);
+F90Complex16 *_morvex_cdsqrt(F90Complex16 *res, F90Complex16 z);
 /* sine (radians), COMPLEX*16 */
-Complex16 *_morvex_cdsin(Complex16 *res, Complex16 z);
+F90Complex16 *_morvex_cdsin(F90Complex16 *res, F90Complex16 z);
 /* cosine (radians), COMPLEX*16 */
-Complex16 *_morvex_cdcos(Complex16 *res, Complex16 z);
+F90Complex16 *_morvex_cdcos(F90Complex16 *res, F90Complex16 z);
 /* complex product, COMPLEX*8 */
-Complex8 *_morvex_cmul(Complex8 *res, Complex8 x, Complex8 y);
+F90Complex8 *_morvex_cmul(F90Complex8 *res, F90Complex8 x, F90Complex8 y);
 /* complex quotient, COMPLEX*8 */
-Complex8 *_morvex_cdiv(Complex8 *res, Complex8 x, Complex8 y);
+F90Complex8 *_morvex_cdiv(F90Complex8 *res, F90Complex8 x, F90Complex8 y);
 /* z**w */
-Complex8 *_morvex_ctoc(Complex8 *res, Complex8 base, Complex8 exponent);
+F90Complex8 *_morvex_ctoc(F90Complex8 *res, F90Complex8 base, F90Complex8 exponent);
 /* z**n */
-Complex8 *_morvex_ctoi(Complex8 *res, Complex8 z, int32_t n);
+F90Complex8 *_morvex_ctoi(F90Complex8 *res, F90Complex8 z, int32_t n);
 /* imaginary part, COMPLEX*8 */
-long double _morvex_aimag(Complex8 z);
+long double _morvex_aimag(F90Complex8 z);
 /* complex conjugate, COMPLEX*8 */
-Complex8 *_morvex_conjg(Complex8 *res, Complex8 z);
+F90Complex8 *_morvex_conjg(F90Complex8 *res, F90Complex8 z);
 /* |z| */
-long double _morvex_cabs(Complex8 z);
+long double _morvex_cabs(F90Complex8 z);
 /* e**x, COMPLEX*8 */
-Complex8 *_morvex_cexp(Complex8 *res, Complex8 z);
+F90Complex8 *_morvex_cexp(F90Complex8 *res, F90Complex8 z);
 /* natural logarithm, COMPLEX*8 */
-Complex8 *_morvex_clog(Complex8 *res, Complex8 z);
+F90Complex8 *_morvex_clog(F90Complex8 *res, F90Complex8 z);
 /* square root, COMPLEX*8 */
-Complex8 *_morvex_csqrt(Complex8 *res, Complex8 z);
+F90Complex8 *_morvex_csqrt(F90Complex8 *res, F90Complex8 z);
 /* sine (radians), COMPLEX*8 */
-Complex8 *_morvex_csin(Complex8 *res, Complex8 z);
+F90Complex8 *_morvex_csin(F90Complex8 *res, F90Complex8 z);
 /* cosine (radians), COMPLEX*8 */
-Complex8 *_morvex_ccos(Complex8 *res, Complex8 z);
+F90Complex8 *_morvex_ccos(F90Complex8 *res, F90Complex8 z);
 /* _morvex_dimag with its arguments by address */
-long double _morvex_I_dimag(const Complex16 *a1);
+long double _morvex_I_dimag(const F90Complex16 *a1);
 /* _morvex_dconjg with its arguments by address */
-Complex16 *_morvex_I_dconjg(Complex16 *res, const Complex16 *a1);
+F90Complex16 *_morvex_I_dconjg(F90Complex16 *res, const F90Complex16 *a1);
 /* _morvex_cdabs with its arguments by address */
-long double _morvex_I_cdabs(const Complex16 *a1);
+long double _morvex_I_cdabs(const F90Complex16 *a1);
 /* _morvex_cdexp with its arguments by address */
-Complex16 *_morvex_I_cdexp(Complex16 *res, const Complex16 *a1);
+F90Complex16 *_morvex_I_cdexp(F90Complex16 *res, const F90Complex16 *a1);
 /* _morvex_cdlog with its arguments by address */
-Complex16 *_morvex_I_cdlog(Complex16 *res, const Complex16 *a1);
+F90Complex16 *_morvex_I_cdlog(F90Complex16 *res, const F90Complex16 *a1);
 /* _morvex_cdsqrt with its arguments by address */
-Complex16 *_morvex_I_cdsqrt(Complex16 *res, const Complex16 *a1);
+F90Complex16 *_morvex_I_cdsqrt(F90Complex16 *res, const F90Complex16 *a1);
 /* _morvex_cdsin with its arguments by address */
-Complex16 *_morvex_I_cdsin(Complex16 *res, const Complex16 *a1);
+F90Complex16 *_morvex_I_cdsin(F90Complex16 *res, const F90Complex16 *a1);
 /* _morvex_cdcos with its arguments by address */
-Complex16 *_morvex_I_cdcos(Complex16 *res, const Complex16 *a1);
+F90Complex16 *_morvex_I_cdcos(F90Complex16 *res, const F90Complex16 *a1);
 /* _morvex_aimag with its arguments by address */
-long double _morvex_I_aimag(const Complex8 *a1);
+long double _morvex_I_aimag(const F90Complex8 *a1);
 /* _morvex_conjg with its arguments by address */
-Complex8 *_morvex_I_conjg(Complex8 *res, const Complex8 *a1);
+F90Complex8 *_morvex_I_conjg(F90Complex8 *res, const F90Complex8 *a1);
 /* _morvex_cabs with its arguments by address */
-long double _morvex_I_cabs(const Complex8 *a1);
+long double _morvex_I_cabs(const F90Complex8 *a1);
 /* _morvex_cexp with its arguments by address */
-Complex8 *_morvex_I_cexp(Complex8 *res, const Complex8 *a1);
+F90Complex8 *_morvex_I_cexp(F90Complex8 *res, const F90Complex8 *a1);
 /* _morvex_clog with its arguments by address */
-Complex8 *_morvex_I_clog(Complex8 *res, const Complex8 *a1);
+F90Complex8 *_morvex_I_clog(F90Complex8 *res, const F90Complex8 *a1);
 /* _morvex_csqrt with its arguments by address */
-Complex8 *_morvex_I_csqrt(Complex8 *res, const Complex8 *a1);
+F90Complex8 *_morvex_I_csqrt(F90Complex8 *res, const F90Complex8 *a1);
 /* _morvex_csin with its arguments by address */
-Complex8 *_morvex_I_csin(Complex8 *res, const Complex8 *a1);
+F90Complex8 *_morvex_I_csin(F90Complex8 *res, const F90Complex8 *a1);
 /* _morvex_ccos with its arguments by address */
-Complex8 *_morvex_I_ccos(Complex8 *res, const Complex8 *a1);
+F90Complex8 *_morvex_I_ccos(F90Complex8 *res, const F90Complex8 *a1);
 
 /* ---- character elementals -------------------------------------------------- */
 
@@ -962,145 +962,145 @@ int32_t _morvex_char(int32_t i, char *dst);
 /* ---- REAL*16 exponential, logarithm, powers, hyperbolic -------------------- */
 
 /* e**x, REAL*16 */
-DoubleDouble *_morvex_expl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_expl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_expl with its arguments by address */
-DoubleDouble *_morvex_I_expl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_expl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* natural logarithm, REAL*16 */
-DoubleDouble *_morvex_logl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_logl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_logl with its arguments by address */
-DoubleDouble *_morvex_I_logl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_logl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* common logarithm, REAL*16 */
-DoubleDouble *_morvex_log10l(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_log10l(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_log10l with its arguments by address */
-DoubleDouble *_morvex_I_log10l(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_log10l(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* square root, REAL*16 */
-DoubleDouble *_morvex_sqrtl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_sqrtl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sqrtl with its arguments by address */
-DoubleDouble *_morvex_I_sqrtl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_sqrtl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* x**n, INTEGER*4 n */
-DoubleDouble *_morvex_powli(DoubleDouble *res, DoubleDouble x, int32_t n);
+F90DoubleDouble *_morvex_powli(F90DoubleDouble *res, F90DoubleDouble x, int32_t n);
 /* x**k, INTEGER*8 k */
-DoubleDouble *_morvex_powlk(DoubleDouble *res, DoubleDouble x, int64_t n);
+F90DoubleDouble *_morvex_powlk(F90DoubleDouble *res, F90DoubleDouble x, int64_t n);
 /* x**y */
-DoubleDouble *_morvex_powl(DoubleDouble *res, DoubleDouble x, DoubleDouble y);
+F90DoubleDouble *_morvex_powl(F90DoubleDouble *res, F90DoubleDouble x, F90DoubleDouble y);
 /* x**y, REAL*8 y */
-DoubleDouble *_morvex_powld(DoubleDouble *res, DoubleDouble x, double d);
+F90DoubleDouble *_morvex_powld(F90DoubleDouble *res, F90DoubleDouble x, double d);
 /* polynomial value */
-DoubleDouble *_morvex_polyN(DoubleDouble *res, DoubleDouble x, const DoubleDouble *c, int32_t n);
+F90DoubleDouble *_morvex_polyN(F90DoubleDouble *res, F90DoubleDouble x, const F90DoubleDouble *c, int32_t n);
 /* polynomial value */
-DoubleDouble *_morvex_polyD(DoubleDouble *res, DoubleDouble x, const DoubleDouble *c, int32_t n);
+F90DoubleDouble *_morvex_polyD(F90DoubleDouble *res, F90DoubleDouble x, const F90DoubleDouble *c, int32_t n);
 /* remainder of x by a period */
-void _morvex_qmodr(DoubleDouble x, DoubleDouble p, int32_t *k, DoubleDouble *r);
+void _morvex_qmodr(F90DoubleDouble x, F90DoubleDouble p, int32_t *k, F90DoubleDouble *r);
 /* hyperbolic sine, REAL*16 */
-DoubleDouble *_morvex_sinhl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_sinhl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sinhl with its arguments by address */
-DoubleDouble *_morvex_I_sinhl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_sinhl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* hyperbolic cosine, REAL*16 */
-DoubleDouble *_morvex_coshl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_coshl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_coshl with its arguments by address */
-DoubleDouble *_morvex_I_coshl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_coshl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* hyperbolic tangent, REAL*16 */
-DoubleDouble *_morvex_tanhl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_tanhl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_tanhl with its arguments by address */
-DoubleDouble *_morvex_I_tanhl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_tanhl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 
 /* ---- REAL*16 trigonometric ------------------------------------------------- */
 
 /* sine (radians), REAL*16 */
-DoubleDouble *_morvex_sinl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_sinl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sinl with its arguments by address */
-DoubleDouble *_morvex_I_sinl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_sinl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* cosine (radians), REAL*16 */
-DoubleDouble *_morvex_cosl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_cosl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_cosl with its arguments by address */
-DoubleDouble *_morvex_I_cosl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_cosl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* tangent (radians), REAL*16 */
-DoubleDouble *_morvex_tanl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_tanl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_tanl with its arguments by address */
-DoubleDouble *_morvex_I_tanl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_tanl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* cotangent (radians), REAL*16 */
-DoubleDouble *_morvex_cotl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_cotl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_cotl with its arguments by address */
-DoubleDouble *_morvex_I_cotl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_cotl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* sine (degrees), REAL*16 */
-DoubleDouble *_morvex_sindl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_sindl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sindl with its arguments by address */
-DoubleDouble *_morvex_I_sindl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_sindl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* cosine (degrees), REAL*16 */
-DoubleDouble *_morvex_cosdl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_cosdl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_cosdl with its arguments by address */
-DoubleDouble *_morvex_I_cosdl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_cosdl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* tangent (degrees), REAL*16 */
-DoubleDouble *_morvex_tandl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_tandl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_tandl with its arguments by address */
-DoubleDouble *_morvex_I_tandl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_tandl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arcsine (radians), REAL*16 */
-DoubleDouble *_morvex_asinl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_asinl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_asinl with its arguments by address */
-DoubleDouble *_morvex_I_asinl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_asinl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arccosine (radians), REAL*16 */
-DoubleDouble *_morvex_acosl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_acosl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_acosl with its arguments by address */
-DoubleDouble *_morvex_I_acosl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_acosl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arctangent (radians), REAL*16 */
-DoubleDouble *_morvex_atanl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_atanl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_atanl with its arguments by address */
-DoubleDouble *_morvex_I_atanl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_atanl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arctangent of y/x in (-pi, pi], REAL*16 */
-DoubleDouble *_morvex_atan2l(DoubleDouble *res, DoubleDouble y, DoubleDouble x);
+F90DoubleDouble *_morvex_atan2l(F90DoubleDouble *res, F90DoubleDouble y, F90DoubleDouble x);
 /* _morvex_atan2l with its arguments by address */
-DoubleDouble *_morvex_I_atan2l(DoubleDouble *res, const DoubleDouble *a1, const DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_atan2l(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
 /* arcsine (degrees), REAL*16 */
-DoubleDouble *_morvex_asindl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_asindl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_asindl with its arguments by address */
-DoubleDouble *_morvex_I_asindl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_asindl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arccosine (degrees), REAL*16 */
-DoubleDouble *_morvex_acosdl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_acosdl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_acosdl with its arguments by address */
-DoubleDouble *_morvex_I_acosdl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_acosdl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arctangent (degrees), REAL*16 */
-DoubleDouble *_morvex_atandl(DoubleDouble *res, DoubleDouble x);
+F90DoubleDouble *_morvex_atandl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_atandl with its arguments by address */
-DoubleDouble *_morvex_I_atandl(DoubleDouble *res, const DoubleDouble *a1);
+F90DoubleDouble *_morvex_I_atandl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 /* arctangent of y/x (degrees), REAL*16 */
-DoubleDouble *_morvex_atan2dl(DoubleDouble *res, DoubleDouble y, DoubleDouble x);
+F90DoubleDouble *_morvex_atan2dl(F90DoubleDouble *res, F90DoubleDouble y, F90DoubleDouble x);
 /* _morvex_atan2dl with its arguments by address */
-DoubleDouble *_morvex_I_atan2dl(DoubleDouble *res, const DoubleDouble *a1, const DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_atan2dl(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
 
 /* ---- COMPLEX*32 ------------------------------------------------------------ */
 
 /* complex product, COMPLEX*32 */
-Complex32 *_morvex_cqmul(Complex32 *res, Complex32 z1, Complex32 z2);
+F90Complex32 *_morvex_cqmul(F90Complex32 *res, F90Complex32 z1, F90Complex32 z2);
 /* complex quotient, COMPLEX*32 */
-Complex32 *_morvex_cqdiv(Complex32 *res, Complex32 z1, Complex32 z2);
+F90Complex32 *_morvex_cqdiv(F90Complex32 *res, F90Complex32 z1, F90Complex32 z2);
 /* z**n */
-Complex32 *_morvex_cqtoi(Complex32 *res, Complex32 z, int32_t n);
+F90Complex32 *_morvex_cqtoi(F90Complex32 *res, F90Complex32 z, int32_t n);
 /* |z| */
-DoubleDouble *_morvex_cabsl(DoubleDouble *res, Complex32 z);
+F90DoubleDouble *_morvex_cabsl(F90DoubleDouble *res, F90Complex32 z);
 /* _morvex_cabsl with its arguments by address */
-DoubleDouble *_morvex_I_cabsl(DoubleDouble *res, const Complex32 *a1);
+F90DoubleDouble *_morvex_I_cabsl(F90DoubleDouble *res, const F90Complex32 *a1);
 /* square root, COMPLEX*32 */
-Complex32 *_morvex_csqrtl(Complex32 *res, Complex32 z);
+F90Complex32 *_morvex_csqrtl(F90Complex32 *res, F90Complex32 z);
 /* _morvex_csqrtl with its arguments by address */
-Complex32 *_morvex_I_csqrtl(Complex32 *res, const Complex32 *a1);
+F90Complex32 *_morvex_I_csqrtl(F90Complex32 *res, const F90Complex32 *a1);
 /* z**w */
-Complex32 *_morvex_cpowl(Complex32 *res, Complex32 z, Complex32 w);
+F90Complex32 *_morvex_cpowl(F90Complex32 *res, F90Complex32 z, F90Complex32 w);
 /* e**x, COMPLEX*32 */
-Complex32 *_morvex_cexpl(Complex32 *res, Complex32 z);
+F90Complex32 *_morvex_cexpl(F90Complex32 *res, F90Complex32 z);
 /* _morvex_cexpl with its arguments by address */
-Complex32 *_morvex_I_cexpl(Complex32 *res, const Complex32 *a1);
+F90Complex32 *_morvex_I_cexpl(F90Complex32 *res, const F90Complex32 *a1);
 /* natural logarithm, COMPLEX*32 */
-Complex32 *_morvex_clogl(Complex32 *res, Complex32 z);
+F90Complex32 *_morvex_clogl(F90Complex32 *res, F90Complex32 z);
 /* _morvex_clogl with its arguments by address */
-Complex32 *_morvex_I_clogl(Complex32 *res, const Complex32 *a1);
+F90Complex32 *_morvex_I_clogl(F90Complex32 *res, const F90Complex32 *a1);
 /* sine (radians), COMPLEX*32 */
-Complex32 *_morvex_csinl(Complex32 *res, Complex32 z);
+F90Complex32 *_morvex_csinl(F90Complex32 *res, F90Complex32 z);
 /* _morvex_csinl with its arguments by address */
-Complex32 *_morvex_I_csinl(Complex32 *res, const Complex32 *a1);
+F90Complex32 *_morvex_I_csinl(F90Complex32 *res, const F90Complex32 *a1);
 /* cosine (radians), COMPLEX*32 */
-Complex32 *_morvex_ccosl(Complex32 *res, Complex32 z);
+F90Complex32 *_morvex_ccosl(F90Complex32 *res, F90Complex32 z);
 /* _morvex_ccosl with its arguments by address */
-Complex32 *_morvex_I_ccosl(Complex32 *res, const Complex32 *a1);
+F90Complex32 *_morvex_I_ccosl(F90Complex32 *res, const F90Complex32 *a1);
 
 #ifdef __cplusplus
 }

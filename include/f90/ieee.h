@@ -49,13 +49,13 @@ void __IEEE_SET_STATUS_in_IEEE_EXCEPTIONS(const int32_t *status_value);
 /* Raises (true) or clears (false) one flag. */
 void __S_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS(const F90IeeeFlag *flag, const int32_t *flag_value);
 /* Array FLAG and FLAG_VALUE descriptors of equal size; 5000 on a conflict. */
-void __A_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS(ArrayDescriptor *flag, ArrayDescriptor *flag_value);
+void __A_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS(F90ArrayDescriptor *flag, F90ArrayDescriptor *flag_value);
 /* Array FLAG descriptor, one FLAG_VALUE for all. */
-void __AS_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS(ArrayDescriptor *flag, const int32_t *flag_value);
+void __AS_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS(F90ArrayDescriptor *flag, const int32_t *flag_value);
 /* Unmasks (true) or masks (false) one exception. */
 void __S_IEEE_SET_HALTING_MODE_in_IEEE_EXCEPTIONS(const F90IeeeFlag *flag, const int32_t *halting);
 /* Array FLAG and HALTING descriptors; 5000 on a repeated flag or sizes that differ. */
-void __A_IEEE_SET_HALTING_MODE_in_IEEE_EXCEPTIONS(ArrayDescriptor *flag, ArrayDescriptor *halting);
+void __A_IEEE_SET_HALTING_MODE_in_IEEE_EXCEPTIONS(F90ArrayDescriptor *flag, F90ArrayDescriptor *halting);
 
 /* x87 glue: raises the status-word flags in *bits. */
 void _morvex_signal(const int32_t *bits);

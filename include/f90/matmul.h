@@ -1,4 +1,4 @@
-/* MATMUL: the set-up _premult with its MatmulContext record, and the GEMM
+/* MATMUL: the set-up _premult with its F90MatmulContext record, and the GEMM
  * and GEMV kernels the MATMUL entry points call (exported as well).
  *
  * Kernels take every argument by reference; counts and strides are 32-bit
@@ -28,34 +28,34 @@ extern "C" {
 #endif
 
 /* Transposition flags, the fifth argument of _premult. */
-#define MATMUL_TRANSPOSE_A 1
-#define MATMUL_TRANSPOSE_B 2
+#define F90_MATMUL_TRANSPOSE_A 1
+#define F90_MATMUL_TRANSPOSE_B 2
 
 /* The record _premult fills for a MATMUL entry point: 21 words; extents in
  * elements, strides in elements. A rank-1 operand is a matrix with a second
  * extent of 1 and a second stride equal to its first. */
-typedef struct MatmulContext {
+typedef struct F90MatmulContext {
   void *a_base, *b_base, *c_base;
   int32_t a_rank, b_rank, c_rank;
   int32_t a_ext1, a_ext2, b_ext1, b_ext2, c_ext1, c_ext2;
   int32_t m, n, k;
   int32_t a_stride1, a_stride2, b_stride1, b_stride2, c_stride1, c_stride2;
-} MatmulContext;
+} F90MatmulContext;
 
 #if defined(__i386__)
 #ifdef __cplusplus
-static_assert(sizeof(MatmulContext) == 21 * 4, "21 words");
-static_assert(offsetof(MatmulContext, m) == 12 * 4, "word 13");
+static_assert(sizeof(F90MatmulContext) == 21 * 4, "21 words");
+static_assert(offsetof(F90MatmulContext, m) == 12 * 4, "word 13");
 #else
-_Static_assert(sizeof(MatmulContext) == 21 * 4, "21 words");
+_Static_assert(sizeof(F90MatmulContext) == 21 * 4, "21 words");
 #endif
 #endif
 
 /* Checks ranks and shapes, completes and allocates a result without
  * storage, fills *ctx. Reports 1410, 1406, 1407 or 1205 at level 4; returns 0
  * when *ctx is complete, else the number reported (ctx then incomplete). */
-int32_t _premult(ArrayDescriptor *result, const ArrayDescriptor *a, const ArrayDescriptor *b,
-                 MatmulContext *ctx, int32_t flags);
+int32_t _premult(F90ArrayDescriptor *result, const F90ArrayDescriptor *a, const F90ArrayDescriptor *b,
+                 F90MatmulContext *ctx, int32_t flags);
 
 #define F90_GEMM_ARGUMENTS                                                                   \
   const int32_t *m, const int32_t *n, const int32_t *k, const void *a, const int32_t *as1,  \
@@ -144,13 +144,13 @@ void _DS4GEMMX2(F90_GEMM2_ARGUMENTS); /* REAL*16 x REAL*4; REAL*16 C, alpha, bet
 /* End of the kernels with a REAL*16, COMPLEX*32 or INTEGER*8-by-real side. */
 
 /* MATMUL(A, B) entry points _MATMUL_<A><B>: (result, A, B, pointer to the
- * transposition flags MATMUL_TRANSPOSE_A | MATMUL_TRANSPOSE_B, or null).
+ * transposition flags F90_MATMUL_TRANSPOSE_A | F90_MATMUL_TRANSPOSE_B, or null).
  * I4 and L4 take a default-length INTEGER or LOGICAL of 4, 2 or 1 bytes, as
  * the operand's type word says. A result without storage is shaped and
  * allocated; errors go to _lerror (1406 ranks, 1407 shapes, 1205
  * allocation). */
 #define F90_MATMUL_ARGUMENTS                                                                \
-  ArrayDescriptor *result, const ArrayDescriptor *a, const ArrayDescriptor *b,               \
+  F90ArrayDescriptor *result, const F90ArrayDescriptor *a, const F90ArrayDescriptor *b,               \
       const int32_t *flags
 typedef void F90MatmulDriver(F90_MATMUL_ARGUMENTS);
 void _MATMUL_S4S4(F90_MATMUL_ARGUMENTS);   /* REAL*4 x REAL*4 */

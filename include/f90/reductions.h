@@ -11,7 +11,7 @@
  * hidden first pointer for REAL*16 and COMPLEX. Kind letters: I1, I2, I4
  * INTEGER*1/2/4; I and J INTEGER*8; S4 REAL*4; S REAL*8; D REAL*16; C4
  * COMPLEX*8; C COMPLEX*16; Z COMPLEX*32. The workers (__maxval ...) take an
- * ElemCode and a ValKind (f90/values.h). */
+ * F90ElemCode and a F90ValKind (f90/values.h). */
 #ifndef F90_REDUCTIONS_H
 #define F90_REDUCTIONS_H
 
@@ -27,285 +27,285 @@ extern "C" {
 /* ---- MAXVAL, MINVAL, ALL, ANY, COUNT --------------------------------------- */
 
 /* MAXVAL worker */
-void __maxval(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m,
+void __maxval(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m,
               int32_t scalar_flag, int32_t code, int32_t valkind);
 /* MINVAL worker */
-void __minval(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m,
+void __minval(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m,
               int32_t scalar_flag, int32_t code, int32_t valkind);
 /* MAXVAL with DIM into a result descriptor, INTEGER*8 */
-void _MAXVAL_J(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, INTEGER*8 */
-int64_t _MAXVAL0_J(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int64_t _MAXVAL0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, INTEGER*8 */
-void _MAXVAL_I(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, INTEGER*8 */
-int64_t _MAXVAL0_I(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int64_t _MAXVAL0_I(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, INTEGER*4 */
-void _MAXVAL_I4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, INTEGER*4 */
-int32_t _MAXVAL0_I4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _MAXVAL0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, INTEGER*2 */
-void _MAXVAL_I2(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, INTEGER*2 */
-int32_t _MAXVAL0_I2(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _MAXVAL0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, INTEGER*1 */
-void _MAXVAL_I1(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, INTEGER*1 */
-int32_t _MAXVAL0_I1(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _MAXVAL0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, REAL*8 */
-void _MAXVAL_S(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, REAL*8 */
-double _MAXVAL0_S(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+double _MAXVAL0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, REAL*4 */
-void _MAXVAL_S4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, REAL*4 */
-float _MAXVAL0_S4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+float _MAXVAL0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL with DIM into a result descriptor, REAL*16 */
-void _MAXVAL_D(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MAXVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL of the whole array, REAL*16 */
-DoubleDouble *_MAXVAL0_D(DoubleDouble *out, ArrayDescriptor *s, const int32_t *d,
-                         ArrayDescriptor *m);
+F90DoubleDouble *_MAXVAL0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
+                         F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, INTEGER*8 */
-void _MINVAL_J(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, INTEGER*8 */
-int64_t _MINVAL0_J(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int64_t _MINVAL0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, INTEGER*8 */
-void _MINVAL_I(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, INTEGER*8 */
-int64_t _MINVAL0_I(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int64_t _MINVAL0_I(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, INTEGER*4 */
-void _MINVAL_I4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, INTEGER*4 */
-int32_t _MINVAL0_I4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _MINVAL0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, INTEGER*2 */
-void _MINVAL_I2(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, INTEGER*2 */
-int32_t _MINVAL0_I2(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _MINVAL0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, INTEGER*1 */
-void _MINVAL_I1(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, INTEGER*1 */
-int32_t _MINVAL0_I1(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _MINVAL0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, REAL*8 */
-void _MINVAL_S(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, REAL*8 */
-double _MINVAL0_S(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+double _MINVAL0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, REAL*4 */
-void _MINVAL_S4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, REAL*4 */
-float _MINVAL0_S4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+float _MINVAL0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL with DIM into a result descriptor, REAL*16 */
-void _MINVAL_D(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _MINVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL of the whole array, REAL*16 */
-DoubleDouble *_MINVAL0_D(DoubleDouble *out, ArrayDescriptor *s, const int32_t *d,
-                         ArrayDescriptor *m);
+F90DoubleDouble *_MINVAL0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
+                         F90ArrayDescriptor *m);
 /* ALL worker */
-void __all(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void __all(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ANY worker */
-void __any(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void __any(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT worker */
-void __count(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void __count(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ALL with DIM into a result descriptor */
-void _ALL(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _ALL(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ALL with DIM into a result descriptor */
-void _ALL_4(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _ALL_4(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ALL with DIM into a result descriptor */
-void _ALL_8(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _ALL_8(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ALL of the whole mask */
-int32_t _ALL0(ArrayDescriptor *m, const int32_t *d);
+int32_t _ALL0(F90ArrayDescriptor *m, const int32_t *d);
 /* ALL of the whole mask */
-int32_t _ALL0_4(ArrayDescriptor *m, const int32_t *d);
+int32_t _ALL0_4(F90ArrayDescriptor *m, const int32_t *d);
 /* ALL of the whole mask */
-int64_t _ALL0_8(ArrayDescriptor *m, const int32_t *d);
+int64_t _ALL0_8(F90ArrayDescriptor *m, const int32_t *d);
 /* ANY with DIM into a result descriptor */
-void _ANY(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _ANY(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ANY with DIM into a result descriptor */
-void _ANY_4(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _ANY_4(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ANY with DIM into a result descriptor */
-void _ANY_8(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _ANY_8(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ANY of the whole mask */
-int32_t _ANY0(ArrayDescriptor *m, const int32_t *d);
+int32_t _ANY0(F90ArrayDescriptor *m, const int32_t *d);
 /* ANY of the whole mask */
-int32_t _ANY0_4(ArrayDescriptor *m, const int32_t *d);
+int32_t _ANY0_4(F90ArrayDescriptor *m, const int32_t *d);
 /* ANY of the whole mask */
-int64_t _ANY0_8(ArrayDescriptor *m, const int32_t *d);
+int64_t _ANY0_8(F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT with DIM into a result descriptor */
-void _COUNT(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _COUNT(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT with DIM into a result descriptor */
-void _COUNT_4(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _COUNT_4(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT with DIM into a result descriptor */
-void _COUNT_8(ArrayDescriptor *r, ArrayDescriptor *m, const int32_t *d);
+void _COUNT_8(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT of the whole mask */
-int32_t _COUNT0(ArrayDescriptor *m, const int32_t *d);
+int32_t _COUNT0(F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT of the whole mask */
-int32_t _COUNT0_4(ArrayDescriptor *m, const int32_t *d);
+int32_t _COUNT0_4(F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT of the whole mask */
-int64_t _COUNT0_8(ArrayDescriptor *m, const int32_t *d);
+int64_t _COUNT0_8(F90ArrayDescriptor *m, const int32_t *d);
 
 /* ---- whole-array SUM and PRODUCT ------------------------------------------- */
 
 /* set-up shared by the SUM and PRODUCT entries */
-void _PRESUM(const int32_t *array_result, ArrayDescriptor *result, ArrayDescriptor *source,
-             const int32_t *dim, ArrayDescriptor *mask, int32_t *src_rank, int32_t *dim_present,
+void _PRESUM(const int32_t *array_result, F90ArrayDescriptor *result, F90ArrayDescriptor *source,
+             const int32_t *dim, F90ArrayDescriptor *mask, int32_t *src_rank, int32_t *dim_present,
              int32_t *dim_value, int32_t *mask_present, int32_t *scalar_result, char **src_base,
              int32_t *src_extent, int32_t *src_stride, char **res_base, int32_t *res_extent,
              int32_t *res_stride, char **mask_base, int32_t *mask_extent, int32_t *mask_stride,
              int32_t *mask_bytes, char **mask_base2);
 /* SUM of the whole array, INTEGER*1 */
-int32_t _SUM0_I1(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _SUM0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, INTEGER*2 */
-int32_t _SUM0_I2(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _SUM0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, INTEGER*4 */
-int32_t _SUM0_I4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _SUM0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, INTEGER*8 */
-int64_t _SUM0_J(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int64_t _SUM0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*4 */
-long double _SUM0_S4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+long double _SUM0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*8 */
-long double _SUM0_S(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+long double _SUM0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, COMPLEX*8 */
-Complex8 *_SUM0_C4(Complex8 *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90Complex8 *_SUM0_C4(F90Complex8 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, COMPLEX*16 */
-Complex16 *_SUM0_C(Complex16 *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90Complex16 *_SUM0_C(F90Complex16 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*16 */
-DoubleDouble *_SUM0_D(DoubleDouble *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90DoubleDouble *_SUM0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, COMPLEX*32 */
-Complex32 *_SUM0_Z(Complex32 *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90Complex32 *_SUM0_Z(F90Complex32 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*1 */
-int32_t _PROD0_I1(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _PROD0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*2 */
-int32_t _PROD0_I2(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _PROD0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*4 */
-int32_t _PROD0_I4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int32_t _PROD0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*8 */
-int64_t _PROD0_J(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+int64_t _PROD0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*4 */
-long double _PROD0_S4(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+long double _PROD0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*8 */
-long double _PROD0_S(ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+long double _PROD0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, COMPLEX*8 */
-Complex8 *_PROD0_C4(Complex8 *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90Complex8 *_PROD0_C4(F90Complex8 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, COMPLEX*16 */
-Complex16 *_PROD0_C(Complex16 *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90Complex16 *_PROD0_C(F90Complex16 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*16 */
-DoubleDouble *_PROD0_D(DoubleDouble *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90DoubleDouble *_PROD0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, COMPLEX*32 */
-Complex32 *_PROD0_Z(Complex32 *out, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+F90Complex32 *_PROD0_Z(F90Complex32 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 
 /* ---- SUM and PRODUCT along a dimension ------------------------------------- */
 
 /* SUM along DIM into a result descriptor, INTEGER*1 */
-void _SUM_I1(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, INTEGER*2 */
-void _SUM_I2(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, INTEGER*4 */
-void _SUM_I4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, INTEGER*8 */
-void _SUM_J(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, REAL*4 */
-void _SUM_S4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, REAL*8 */
-void _SUM_S(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, COMPLEX*8 */
-void _SUM_C4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_C4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, COMPLEX*16 */
-void _SUM_C(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_C(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, REAL*16 */
-void _SUM_D(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, COMPLEX*32 */
-void _SUM_Z(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _SUM_Z(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*1 */
-void _PROD_I1(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*2 */
-void _PROD_I2(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*4 */
-void _PROD_I4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*8 */
-void _PROD_J(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*4 */
-void _PROD_S4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*8 */
-void _PROD_S(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, COMPLEX*8 */
-void _PROD_C4(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_C4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, COMPLEX*16 */
-void _PROD_C(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_C(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*16 */
-void _PROD_D(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, COMPLEX*32 */
-void _PROD_Z(ArrayDescriptor *r, ArrayDescriptor *s, const int32_t *d, ArrayDescriptor *m);
+void _PROD_Z(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 
 /* ---- MAXLOC and MINLOC ----------------------------------------------------- */
 
 /* MAXLOC worker */
-void __maxloc(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m,
+void __maxloc(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m,
               int32_t code);
 /* MINLOC worker */
-void __minloc(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m,
+void __minloc(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m,
               int32_t code);
 /* MAXLOC of the whole array, INTEGER*4 */
-void _MAXLOC_I4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _I4 */
-void _MAXLOC__I4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, INTEGER*2 */
-void _MAXLOC_I2(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _I2 */
-void _MAXLOC__I2(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, INTEGER*1 */
-void _MAXLOC_I1(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _I1 */
-void _MAXLOC__I1(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, INTEGER*8 */
-void _MAXLOC_I(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _I */
-void _MAXLOC__I(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, INTEGER*8 */
-void _MAXLOC_J(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _J */
-void _MAXLOC__J(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, REAL*8 */
-void _MAXLOC_S(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _S */
-void _MAXLOC__S(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, REAL*16 */
-void _MAXLOC_D(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _D */
-void _MAXLOC__D(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, REAL*4 */
-void _MAXLOC_S4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MAXLOC_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC of the whole array, _S4 */
-void _MAXLOC__S4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MAXLOC__S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, INTEGER*4 */
-void _MINLOC_I4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _I4 */
-void _MINLOC__I4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, INTEGER*2 */
-void _MINLOC_I2(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _I2 */
-void _MINLOC__I2(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, INTEGER*1 */
-void _MINLOC_I1(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _I1 */
-void _MINLOC__I1(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, INTEGER*8 */
-void _MINLOC_I(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _I */
-void _MINLOC__I(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, INTEGER*8 */
-void _MINLOC_J(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _J */
-void _MINLOC__J(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, REAL*8 */
-void _MINLOC_S(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _S */
-void _MINLOC__S(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, REAL*16 */
-void _MINLOC_D(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _D */
-void _MINLOC__D(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, REAL*4 */
-void _MINLOC_S4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *m);
+void _MINLOC_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC of the whole array, _S4 */
-void _MINLOC__S4(ArrayDescriptor *r, ArrayDescriptor *s, ArrayDescriptor *d, ArrayDescriptor *m);
+void _MINLOC__S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
 
 #ifdef __cplusplus
 }

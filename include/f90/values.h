@@ -12,29 +12,29 @@
 extern "C" {
 #endif
 
-typedef struct DoubleDouble {
+typedef struct F90DoubleDouble {
   double hi;
   double lo;
-} DoubleDouble;
+} F90DoubleDouble;
 
-typedef struct Complex8 { /* COMPLEX*8 */
+typedef struct F90Complex8 { /* COMPLEX*8 */
   float re;
   float im;
-} Complex8;
+} F90Complex8;
 
-typedef struct Complex16 { /* COMPLEX*16 */
+typedef struct F90Complex16 { /* COMPLEX*16 */
   double re;
   double im;
-} Complex16;
+} F90Complex16;
 
-typedef struct Complex32 { /* COMPLEX*32: two REAL*16 */
-  DoubleDouble re;
-  DoubleDouble im;
-} Complex32;
+typedef struct F90Complex32 { /* COMPLEX*32: two REAL*16 */
+  F90DoubleDouble re;
+  F90DoubleDouble im;
+} F90Complex32;
 
 /* Element type codes that the MAXVAL, MINVAL, MAXLOC and MINLOC entries pass
  * to their workers (not the type codes of the type word). */
-enum ElemCode {
+enum F90ElemCode {
   F90_ELEM_I1 = 7,
   F90_ELEM_I2 = 8,
   F90_ELEM_I4 = 15,
@@ -44,8 +44,8 @@ enum ElemCode {
   F90_ELEM_R4 = 20
 };
 
-/* Start-value selectors passed with the ElemCode to __maxval and __minval. */
-enum ValKind {
+/* Start-value selectors passed with the F90ElemCode to __maxval and __minval. */
+enum F90ValKind {
   F90_VK_I8 = 1,
   F90_VK_I4 = 3,
   F90_VK_I2 = 4,
@@ -57,12 +57,12 @@ enum ValKind {
 
 #if defined(__i386__)
 #ifdef __cplusplus
-static_assert(sizeof(DoubleDouble) == 16 && sizeof(Complex32) == 32, "i386 layout");
-static_assert(sizeof(Complex8) == 8 && sizeof(Complex16) == 16, "i386 layout");
+static_assert(sizeof(F90DoubleDouble) == 16 && sizeof(F90Complex32) == 32, "i386 layout");
+static_assert(sizeof(F90Complex8) == 8 && sizeof(F90Complex16) == 16, "i386 layout");
 #else
-typedef char f90_check_double_double[sizeof(DoubleDouble) == 16 ? 1 : -1];
-typedef char f90_check_complex32[sizeof(Complex32) == 32 ? 1 : -1];
-typedef char f90_check_complex8[sizeof(Complex8) == 8 ? 1 : -1];
+typedef char f90_check_double_double[sizeof(F90DoubleDouble) == 16 ? 1 : -1];
+typedef char f90_check_complex32[sizeof(F90Complex32) == 32 ? 1 : -1];
+typedef char f90_check_complex8[sizeof(F90Complex8) == 8 ? 1 : -1];
 #endif
 #endif
 

@@ -1,5 +1,5 @@
 // Double-double primitives: a REAL*16 value is the unevaluated sum hi + lo of
-// two IEEE doubles (morvex::DoubleDouble). Every REAL*16 and COMPLEX*32
+// two IEEE doubles (morvex::F90DoubleDouble). Every REAL*16 and COMPLEX*32
 // routine of libf90elem is built from the operations here; libf90intr's
 // REAL*16 matrix kernels inline the same operations, so their products and
 // sums have the bits of the exported _morvex_qmul and _morvex_qadd.
@@ -39,14 +39,14 @@
 
 #include "value/types.h"
 
-// Every helper that returns a DoubleDouble is inlined into its caller: an
+// Every helper that returns a F90DoubleDouble is inlined into its caller: an
 // out-of-line function returning a struct would pop its hidden result
 // pointer (ret $4), which the libraries never do.
 #define MORVEX_DD_INLINE [[gnu::always_inline]] inline
 
 namespace morvex::dd {
 
-using DD = DoubleDouble;
+using DD = F90DoubleDouble;
 
 // Dekker's split: 2^32 + 1 cuts a double into a 21-bit head and a 32-bit tail.
 inline constexpr double kSplit = 4294967297.0;

@@ -142,10 +142,10 @@ struct Real16Parts {
   uint64_t hi;
   uint64_t lo;
 };
-constexpr Real16Parts parts_of(morvex::DoubleDouble x) {
+constexpr Real16Parts parts_of(morvex::F90DoubleDouble x) {
   return {bits_of(x.hi), bits_of(x.lo)};
 }
-constexpr morvex::DoubleDouble from_parts(Real16Parts p) {
+constexpr morvex::F90DoubleDouble from_parts(Real16Parts p) {
   return {from_bits<double>(p.hi), from_bits<double>(p.lo)};
 }
 

@@ -12,21 +12,21 @@
 
 namespace morvex {
 
-using ::Complex16;
-using ::Complex32;
-using ::Complex8;
-using ::DoubleDouble;
+using ::F90Complex16;
+using ::F90Complex32;
+using ::F90Complex8;
+using ::F90DoubleDouble;
 
-static_assert(sizeof(DoubleDouble) == 16 && alignof(DoubleDouble) <= 8);
-static_assert(sizeof(Complex8) == 8 && sizeof(Complex16) == 16 && sizeof(Complex32) == 32);
-static_assert(std::is_trivially_copyable_v<DoubleDouble> &&
-              std::is_trivially_copyable_v<Complex32>);
+static_assert(sizeof(F90DoubleDouble) == 16 && alignof(F90DoubleDouble) <= 8);
+static_assert(sizeof(F90Complex8) == 8 && sizeof(F90Complex16) == 16 && sizeof(F90Complex32) == 32);
+static_assert(std::is_trivially_copyable_v<F90DoubleDouble> &&
+              std::is_trivially_copyable_v<F90Complex32>);
 
 }  // namespace morvex
 
 namespace f90 {
-using morvex::Complex16;
-using morvex::Complex32;
-using morvex::Complex8;
-using morvex::DoubleDouble;
+using morvex::F90Complex16;
+using morvex::F90Complex32;
+using morvex::F90Complex8;
+using morvex::F90DoubleDouble;
 }  // namespace f90

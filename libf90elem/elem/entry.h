@@ -13,7 +13,7 @@
 // twin lets the by-value entry write into a temporary of its own frame, then
 // copies every byte to the caller's slot and returns the caller's pointer:
 //
-//   MORVEX_BY_REF_HIDDEN(Complex16, _morvex_I_cdexp, _morvex_cdexp, Complex16)
+//   MORVEX_BY_REF_HIDDEN(F90Complex16, _morvex_I_cdexp, _morvex_cdexp, F90Complex16)
 //
 // Hidden result pointers are always an explicit first parameter and are
 // returned: a struct returned by value would make the callee pop it.

@@ -3,13 +3,13 @@
 
 namespace {
 
-bool is_allocated(ArrayDescriptor* array) {
+bool is_allocated(F90ArrayDescriptor* array) {
   const f90::Desc a(array);
   return a.is_allocatable() && a.assoc();
 }
 
 }  // namespace
 
-int32_t allocated(ArrayDescriptor* array) { return is_allocated(array) ? 1 : 0; }
-int32_t allocated_4(ArrayDescriptor* array) { return is_allocated(array) ? 1 : 0; }
-int64_t allocated_8(ArrayDescriptor* array) { return is_allocated(array) ? 1 : 0; }
+int32_t allocated(F90ArrayDescriptor* array) { return is_allocated(array) ? 1 : 0; }
+int32_t allocated_4(F90ArrayDescriptor* array) { return is_allocated(array) ? 1 : 0; }
+int64_t allocated_8(F90ArrayDescriptor* array) { return is_allocated(array) ? 1 : 0; }

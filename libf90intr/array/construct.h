@@ -11,8 +11,8 @@
 namespace f90 {
 
 // PACK(ARRAY, MASK [, VECTOR]); MASK is rank 0 or ARRAY's shape.
-F90_API void pack(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescriptor* mask,
-                  ArrayDescriptor* vector) F90_SYMBOL(_PACK);
+F90_API void pack(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescriptor* mask,
+                  F90ArrayDescriptor* vector) F90_SYMBOL(_PACK);
 
 // The instruction sets PACK's gathers may use, in increasing order. PACK
 // takes the widest the CPU allows, but never above pack_isa_limit (the
@@ -21,15 +21,15 @@ enum class PackIsa { none, sse2, ssse3, avx2, avx512 };
 F90_HIDDEN extern PackIsa pack_isa_limit;
 
 // UNPACK(VECTOR, MASK, FIELD); FIELD is rank 0 or MASK's shape.
-F90_API void unpack(ArrayDescriptor* result, ArrayDescriptor* vector, ArrayDescriptor* mask,
-                    ArrayDescriptor* field) F90_SYMBOL(_UNPACK);
+F90_API void unpack(F90ArrayDescriptor* result, F90ArrayDescriptor* vector, F90ArrayDescriptor* mask,
+                    F90ArrayDescriptor* field) F90_SYMBOL(_UNPACK);
 
 // RESHAPE(SOURCE, SHAPE [, PAD] [, ORDER]).
-F90_API void reshape(ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* shape,
-                     ArrayDescriptor* pad, ArrayDescriptor* order) F90_SYMBOL(_RESHAPE);
+F90_API void reshape(F90ArrayDescriptor* result, F90ArrayDescriptor* source, F90ArrayDescriptor* shape,
+                     F90ArrayDescriptor* pad, F90ArrayDescriptor* order) F90_SYMBOL(_RESHAPE);
 
 // SPREAD(SOURCE, DIM, NCOPIES).
-F90_API void spread(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
+F90_API void spread(F90ArrayDescriptor* result, F90ArrayDescriptor* source, const int32_t* dim,
                     const int32_t* ncopies) F90_SYMBOL(_SPREAD);
 
 }  // namespace f90

@@ -62,9 +62,9 @@ inline ElemClass classify(uint32_t type_word, uint32_t elem_len) {
   const int8_t code = static_cast<int8_t>(type_word & F90_TW_TYPE_CODE_MASK);
   const uint32_t int_len = (type_word & F90_TW_INT_LEN_MASK) >> F90_TW_INT_LEN_SHIFT;
   switch (code) {
-    case TYPE_CHARACTER: return {COPY_BYTES, elem_len, true, false};
-    case TYPE_DERIVED_BYTES: return {COPY_BYTES, elem_len / 8, true, false};
-    case TYPE_DERIVED_WORDS: return {COPY_DERIVED_WORDS, elem_len / 32, false, false};
+    case F90_TYPE_CHARACTER: return {COPY_BYTES, elem_len, true, false};
+    case F90_TYPE_DERIVED_BYTES: return {COPY_BYTES, elem_len / 8, true, false};
+    case F90_TYPE_DERIVED_WORDS: return {COPY_DERIVED_WORDS, elem_len / 32, false, false};
     default: break;
   }
   switch (int_len) {

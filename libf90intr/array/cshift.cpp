@@ -98,7 +98,7 @@ void rotate_line_tiles(ShiftSetup st) {
 // The small-call path: a contiguous rank-1 ARRAY rotated into a contiguous
 // result the caller supplies is two block moves, so it skips the general
 // set-up (which then gives the same result). False when it does not apply.
-bool rotate_vector(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescriptor* shift,
+bool rotate_vector(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescriptor* shift,
                    const int32_t* dim, uint32_t bits) {
   const f90::Desc r(result), a(array);
   if (!r.assoc() || a.rank() != 1 || r.rank() != 1 || (dim != nullptr && *dim != 1) ||
@@ -117,7 +117,7 @@ bool rotate_vector(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescrip
 
 }  // namespace
 
-void cshift(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescriptor* shift,
+void cshift(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescriptor* shift,
             const int32_t* dim) {
   const f90::Desc sh(shift);
   const uint32_t len = sh.elem_len();

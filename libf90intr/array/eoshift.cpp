@@ -57,11 +57,11 @@ const char* bytes_of(const unsigned char* object) { return reinterpret_cast<cons
 Boundary default_boundary(const f90::ElemClass& c, int8_t code, char (&pair)[32]) {
   switch (c.kind) {
     case f90::COPY_WORD:
-      return {bytes_of(code == TYPE_INTEGER ? defaulti4 : code == TYPE_REAL ? defaultr4 : defaultl4), 0};
+      return {bytes_of(code == F90_TYPE_INTEGER ? defaulti4 : code == F90_TYPE_REAL ? defaultr4 : defaultl4), 0};
     case f90::COPY_2WORDS:
-      return {bytes_of(code == TYPE_INTEGER ? defaulti8
-                       : code == TYPE_REAL  ? defaultr8
-                       : code == TYPE_COMPLEX ? defaultc4
+      return {bytes_of(code == F90_TYPE_INTEGER ? defaulti8
+                       : code == F90_TYPE_REAL  ? defaultr8
+                       : code == F90_TYPE_COMPLEX ? defaultc4
                                               : defaultl8),
               0};
     case f90::COPY_NWORDS:
@@ -72,9 +72,9 @@ Boundary default_boundary(const f90::ElemClass& c, int8_t code, char (&pair)[32]
       std::memcpy(pair + 16, defaultr16, 16);
       return {pair, 0};
     case f90::COPY_BYTES:
-      if (code == TYPE_CHARACTER || code == TYPE_DERIVED_BYTES) return {nullptr, 0x20};
-      if (c.units == 1) return {bytes_of(code == TYPE_INTEGER ? defaulti1 : defaultl1), 0};
-      return {bytes_of(code == TYPE_INTEGER ? defaulti2 : defaultl2), 0};
+      if (code == F90_TYPE_CHARACTER || code == F90_TYPE_DERIVED_BYTES) return {nullptr, 0x20};
+      if (c.units == 1) return {bytes_of(code == F90_TYPE_INTEGER ? defaulti1 : defaultl1), 0};
+      return {bytes_of(code == F90_TYPE_INTEGER ? defaulti2 : defaultl2), 0};
     case f90::COPY_DERIVED_WORDS: break;
   }
   return {nullptr, 0};
@@ -187,8 +187,8 @@ void shift_line_tiles(ShiftSetup st, f90::WalkArray boundary, bool per_line_boun
 
 }  // namespace
 
-void eoshift(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescriptor* shift,
-             ArrayDescriptor* boundary, const int32_t* dim) {
+void eoshift(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescriptor* shift,
+             F90ArrayDescriptor* boundary, const int32_t* dim) {
   const f90::Desc sh(shift);
   const uint32_t len = sh.int_len();
   const uint32_t bits = len == 64 || len == 16 || len == 8 ? len : 32;

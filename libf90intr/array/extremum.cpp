@@ -49,8 +49,8 @@ static bool any_extent_empty(Desc d) {
   return false;
 }
 
-bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
-             ArrayDescriptor* mask, int32_t scalar_flag) {
+bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* source, const int32_t* dim,
+             F90ArrayDescriptor* mask, int32_t scalar_flag) {
   if (!inputs_readable(source, mask)) return false;
   plan.result = Desc(result);
   plan.source = Desc(source);
@@ -66,7 +66,7 @@ bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, const
   plan.dim = 0;
   if (dim != nullptr && rank >= 2) {
     if (*dim < 1 || *dim > rank) {
-      report(ERR_DIM_RANGE);
+      report(F90_ERR_DIM_RANGE);
       return false;
     }
     plan.dim = *dim - 1;

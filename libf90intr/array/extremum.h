@@ -67,13 +67,13 @@ enum ValKind : int32_t {
 
 enum class Dir { Max, Min };
 
-using Real16 = DoubleDouble;
+using Real16 = F90DoubleDouble;
 
 }  // namespace f90::extremum
 
 // This library's REAL*16 model constant (read through the GOT: a program may
 // hold a copy).
-F90_API const morvex::DoubleDouble huge_real16_f90_y_ieee;
+F90_API const morvex::F90DoubleDouble huge_real16_f90_y_ieee;
 
 namespace f90::extremum {
 
@@ -102,8 +102,8 @@ struct Plan {
 
 // Checks DIM, completes an unassociated result and reads a scalar MASK.
 // Returns false when the call must end (after a 1405 or 1205 report).
-bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
-             ArrayDescriptor* mask, int32_t scalar_flag);
+bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* source, const int32_t* dim,
+             F90ArrayDescriptor* mask, int32_t scalar_flag);
 
 // Sets the result to the start value: the element at the base for a scalar
 // call, every element of the result otherwise.
@@ -660,8 +660,8 @@ bool with_element_ops(int32_t code, F&& f) {
 
 // The worker: __maxval / __minval.
 template <Dir D>
-void run(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
-         ArrayDescriptor* mask, int32_t scalar_flag, int32_t code, int32_t valkind) {
+void run(F90ArrayDescriptor* result, F90ArrayDescriptor* source, const int32_t* dim,
+         F90ArrayDescriptor* mask, int32_t scalar_flag, int32_t code, int32_t valkind) {
   Plan plan;
   if (!prepare(plan, result, source, dim, mask, scalar_flag)) return;
   const bool known = with_element_ops<D>(code, [&](auto ops) {
@@ -670,7 +670,7 @@ void run(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
     execute<decltype(ops)>(plan, start);
   });
   // With nothing to reduce the code is not looked at.
-  if (!known && !plan.empty) report(ERR_UNSUPPORTED_TYPE);
+  if (!known && !plan.empty) report(F90_ERR_UNSUPPORTED_TYPE);
 }
 
 // ---- Entry points ----------------------------------------------------------
@@ -678,10 +678,10 @@ void run(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
 // Scalar-result entry: a rank-0 result around a slot preset to the start
 // value, reduced with the scalar flag set; returns the slot's bits as T.
 template <Dir D, class T, int32_t kCode, int32_t kValKind, int32_t kTypeCode>
-T scalar_entry(ArrayDescriptor* source, const int32_t* dim, ArrayDescriptor* mask) {
+T scalar_entry(F90ArrayDescriptor* source, const int32_t* dim, F90ArrayDescriptor* mask) {
   Start slot;
   start_value(slot, D, kCode, kValKind);
-  ArrayDescriptor d;
+  F90ArrayDescriptor d;
   scalar_result_descriptor(d, slot.bytes, source->elem_len,
                            (source->type_word & ~F90_TW_TYPE_CODE_MASK) | kTypeCode);
   run<D>(&d, source, dim, mask, 1, kCode, kValKind);
@@ -691,13 +691,13 @@ T scalar_entry(ArrayDescriptor* source, const int32_t* dim, ArrayDescriptor* mas
 // The REAL*16 scalar entry: the 16 bytes go to the caller's slot, whose
 // address is returned.
 template <Dir D>
-Real16* scalar_entry_r16(Real16* out, ArrayDescriptor* source, const int32_t* dim,
-                         ArrayDescriptor* mask) {
+Real16* scalar_entry_r16(Real16* out, F90ArrayDescriptor* source, const int32_t* dim,
+                         F90ArrayDescriptor* mask) {
   Start slot;
   start_value(slot, D, ELEM_R16, VK_R16);
-  ArrayDescriptor d;
+  F90ArrayDescriptor d;
   scalar_result_descriptor(d, slot.bytes, source->elem_len,
-                           (source->type_word & ~F90_TW_TYPE_CODE_MASK) | TYPE_REAL);
+                           (source->type_word & ~F90_TW_TYPE_CODE_MASK) | F90_TYPE_REAL);
   run<D>(&d, source, dim, mask, 1, ELEM_R16, VK_R16);
   std::memcpy(out, slot.bytes, 16);
   return out;
@@ -711,29 +711,29 @@ Real16* scalar_entry_r16(Real16* out, ArrayDescriptor* source, const int32_t* di
 // scalar forms (source, dim, mask) returning the value; INTEGER*1/2 come back
 // sign-extended to 32 bits; the REAL*16 scalar form writes the caller's slot.
 #define F90_EXTREMUM_WORKER(sym, name)                                                        \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* s, const int32_t* d,                 \
-                    ArrayDescriptor* m, int32_t scalar_flag, int32_t code, int32_t valkind)   \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d,                 \
+                    F90ArrayDescriptor* m, int32_t scalar_flag, int32_t code, int32_t valkind)   \
       F90_SYMBOL(sym);                                                                        \
-  void name(ArrayDescriptor* r, ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m,     \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m,     \
             int32_t scalar_flag, int32_t code, int32_t valkind) {                             \
     f90::extremum::run<kDirection>(r, s, d, m, scalar_flag, code, valkind);                   \
   }
 #define F90_EXTREMUM_ARRAY_ENTRY(sym, name, code, vk)                                         \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* s, const int32_t* d,                 \
-                    ArrayDescriptor* m) F90_SYMBOL(sym);                                      \
-  void name(ArrayDescriptor* r, ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) {   \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d,                 \
+                    F90ArrayDescriptor* m) F90_SYMBOL(sym);                                      \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {   \
     f90::extremum::run<kDirection>(r, s, d, m, 0, f90::extremum::code, f90::extremum::vk);    \
   }
 #define F90_EXTREMUM_SCALAR_ENTRY(sym, name, R, T, code, vk, tc)                              \
-  F90_API R name(ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) F90_SYMBOL(sym);   \
-  R name(ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) {                          \
+  F90_API R name(F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) F90_SYMBOL(sym);   \
+  R name(F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {                          \
     return f90::extremum::scalar_entry<kDirection, T, f90::extremum::code, f90::extremum::vk, \
                                        tc>(s, d, m);                                          \
   }
 #define F90_EXTREMUM_SCALAR_R16_ENTRY(sym, name)                                              \
-  F90_API morvex::DoubleDouble* name(morvex::DoubleDouble* out, ArrayDescriptor* s,           \
-                                     const int32_t* d, ArrayDescriptor* m) F90_SYMBOL(sym);   \
-  morvex::DoubleDouble* name(morvex::DoubleDouble* out, ArrayDescriptor* s, const int32_t* d, \
-                             ArrayDescriptor* m) {                                            \
+  F90_API morvex::F90DoubleDouble* name(morvex::F90DoubleDouble* out, F90ArrayDescriptor* s,           \
+                                     const int32_t* d, F90ArrayDescriptor* m) F90_SYMBOL(sym);   \
+  morvex::F90DoubleDouble* name(morvex::F90DoubleDouble* out, F90ArrayDescriptor* s, const int32_t* d, \
+                             F90ArrayDescriptor* m) {                                            \
     return f90::extremum::scalar_entry_r16<kDirection>(out, s, d, m);                         \
   }

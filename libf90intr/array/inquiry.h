@@ -12,38 +12,38 @@
 
 #include "common/descriptor.h"
 
-F90_API int32_t size_of(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE);
-F90_API int32_t size_of_4(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE_4);
-F90_API int64_t size_of_8(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE_8);
+F90_API int32_t size_of(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE);
+F90_API int32_t size_of_4(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE_4);
+F90_API int64_t size_of_8(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_SIZE_8);
 
-F90_API void shape_of(ArrayDescriptor* result, ArrayDescriptor* source) F90_SYMBOL(_SHAPE);
+F90_API void shape_of(F90ArrayDescriptor* result, F90ArrayDescriptor* source) F90_SYMBOL(_SHAPE);
 
-F90_API void lbound_of(ArrayDescriptor* result, ArrayDescriptor* array) F90_SYMBOL(_LBOUND);
-F90_API int32_t lbound_dim(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_LBOUND0);
-F90_API int32_t lbound_dim_4(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_LBOUND0_4);
-F90_API int64_t lbound_dim_8(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_LBOUND0_8);
+F90_API void lbound_of(F90ArrayDescriptor* result, F90ArrayDescriptor* array) F90_SYMBOL(_LBOUND);
+F90_API int32_t lbound_dim(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_LBOUND0);
+F90_API int32_t lbound_dim_4(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_LBOUND0_4);
+F90_API int64_t lbound_dim_8(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_LBOUND0_8);
 
-F90_API void ubound_of(ArrayDescriptor* result, ArrayDescriptor* array) F90_SYMBOL(_UBOUND);
-F90_API int32_t ubound_dim(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_UBOUND0);
-F90_API int32_t ubound_dim_4(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_UBOUND0_4);
-F90_API int64_t ubound_dim_8(ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_UBOUND0_8);
+F90_API void ubound_of(F90ArrayDescriptor* result, F90ArrayDescriptor* array) F90_SYMBOL(_UBOUND);
+F90_API int32_t ubound_dim(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_UBOUND0);
+F90_API int32_t ubound_dim_4(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_UBOUND0_4);
+F90_API int64_t ubound_dim_8(F90ArrayDescriptor* array, const int32_t* dim) F90_SYMBOL(_UBOUND0_8);
 
-F90_API int32_t allocated(ArrayDescriptor* array) F90_SYMBOL(_ALLOCATED);
-F90_API int32_t allocated_4(ArrayDescriptor* array) F90_SYMBOL(_ALLOCATED_4);
-F90_API int64_t allocated_8(ArrayDescriptor* array) F90_SYMBOL(_ALLOCATED_8);
+F90_API int32_t allocated(F90ArrayDescriptor* array) F90_SYMBOL(_ALLOCATED);
+F90_API int32_t allocated_4(F90ArrayDescriptor* array) F90_SYMBOL(_ALLOCATED_4);
+F90_API int64_t allocated_8(F90ArrayDescriptor* array) F90_SYMBOL(_ALLOCATED_8);
 
 namespace f90 {
 
 // Reports 1410 when the argument is a pointer or allocatable without storage.
 inline void check_present(Desc a) {
-  if (a.absent()) report(ERR_NOT_PRESENT);
+  if (a.absent()) report(F90_ERR_NOT_PRESENT);
 }
 
 // The 0-based dimension DIM names, or -1 after reporting 1405.
 inline int checked_dim(Desc a, const int32_t* dim) {
   const int32_t d = *dim;
   if (d < 1 || d > a.rank()) {
-    report(ERR_DIM_RANGE);
+    report(F90_ERR_DIM_RANGE);
     return -1;
   }
   return d - 1;
@@ -87,7 +87,7 @@ void store_dimension_values(Desc result, Desc a, EmptyShape empty, Value&& value
     if (n != 0 || empty == EmptyShape::kAllocateZero) {
       storage = _F90ALLOC(bytes, 0);
       if (storage == nullptr) {
-        report(ERR_ALLOC_FAILED);
+        report(F90_ERR_ALLOC_FAILED);
         result.set_alloc(nullptr, 0);
         return;
       }

@@ -65,8 +65,8 @@ int64_t mask_stride(const Plan& plan, int i) {
 
 }  // namespace
 
-bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* dim,
-             ArrayDescriptor* mask) {
+bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* source, F90ArrayDescriptor* dim,
+             F90ArrayDescriptor* mask) {
   if (!inputs_readable(source, dim, mask)) return false;
   plan.result = Desc(result);
   plan.source = Desc(source);
@@ -82,7 +82,7 @@ bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, Array
   if (dim != nullptr && rank > 0) {
     const int32_t d = read_dim(Desc(dim));
     if (d < 1 || d > rank) {
-      report(ERR_DIM_RANGE);
+      report(F90_ERR_DIM_RANGE);
       return false;
     }
     plan.dim = d - 1;

@@ -65,8 +65,8 @@ struct Plan {
 // Set-up of a call: the location width, DIM (1405), result completion
 // (1205), zeroing, and the early exits. Returns true when the source is to
 // be searched.
-bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* dim,
-             ArrayDescriptor* mask);
+bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* source, F90ArrayDescriptor* dim,
+             F90ArrayDescriptor* mask);
 
 // Stores position + 1 (32 bits) at p, at the given width.
 inline void store_location(char* p, uint32_t width, int64_t position) {
@@ -331,8 +331,8 @@ void locate(const Plan& plan) {
 
 // The worker: __maxloc / __minloc.
 template <Dir D>
-void run(ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* dim,
-         ArrayDescriptor* mask, int32_t code) {
+void run(F90ArrayDescriptor* result, F90ArrayDescriptor* source, F90ArrayDescriptor* dim,
+         F90ArrayDescriptor* mask, int32_t code) {
   Plan plan;
   if (!prepare(plan, result, source, dim, mask)) return;
   const bool known = extremum::with_element_ops<D>(code, [&](auto ops) {
@@ -345,13 +345,13 @@ void run(ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* dim,
     with_logical(logical_bytes(plan.mask.elem_len()),
                  [&](auto m) { locate<L, decltype(m)>(plan); });
   });
-  if (!known) report(ERR_UNSUPPORTED_TYPE);
+  if (!known) report(F90_ERR_UNSUPPORTED_TYPE);
 }
 
 // The DIM form's arguments: a LOGICAL in the DIM position with no MASK
 // given is the MASK (compiled code passes MAXLOC(ARRAY, MASK) that way).
-inline void settle_dim_and_mask(ArrayDescriptor*& dim, ArrayDescriptor*& mask) {
-  if (mask == nullptr && dim != nullptr && Desc(dim).type_code() == TYPE_LOGICAL) {
+inline void settle_dim_and_mask(F90ArrayDescriptor*& dim, F90ArrayDescriptor*& mask) {
+  if (mask == nullptr && dim != nullptr && Desc(dim).type_code() == F90_TYPE_LOGICAL) {
     mask = dim;
     dim = nullptr;
   }
@@ -364,22 +364,22 @@ inline void settle_dim_and_mask(ArrayDescriptor*& dim, ArrayDescriptor*& mask) {
 // exported symbol and its thunk: the worker, the form without DIM (result,
 // source, mask) and the form with a DIM position (result, source, dim, mask).
 #define F90_LOCATION_WORKER(sym, name)                                                       \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* s, ArrayDescriptor* d,              \
-                    ArrayDescriptor* m, int32_t code) F90_SYMBOL(sym);                       \
-  void name(ArrayDescriptor* r, ArrayDescriptor* s, ArrayDescriptor* d, ArrayDescriptor* m,  \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* d,              \
+                    F90ArrayDescriptor* m, int32_t code) F90_SYMBOL(sym);                       \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* d, F90ArrayDescriptor* m,  \
             int32_t code) {                                                                  \
     f90::location::run<kDirection>(r, s, d, m, code);                                        \
   }
 #define F90_LOCATION_ENTRY(sym, name, code)                                                  \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* s, ArrayDescriptor* m)              \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* m)              \
       F90_SYMBOL(sym);                                                                       \
-  void name(ArrayDescriptor* r, ArrayDescriptor* s, ArrayDescriptor* m) {                    \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* m) {                    \
     f90::location::run<kDirection>(r, s, nullptr, m, f90::extremum::code);                   \
   }
 #define F90_LOCATION_DIM_ENTRY(sym, name, code)                                              \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* s, ArrayDescriptor* d,              \
-                    ArrayDescriptor* m) F90_SYMBOL(sym);                                     \
-  void name(ArrayDescriptor* r, ArrayDescriptor* s, ArrayDescriptor* d, ArrayDescriptor* m) { \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* d,              \
+                    F90ArrayDescriptor* m) F90_SYMBOL(sym);                                     \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* d, F90ArrayDescriptor* m) { \
     f90::location::settle_dim_and_mask(d, m);                                                \
     f90::location::run<kDirection>(r, s, d, m, f90::extremum::code);                         \
   }

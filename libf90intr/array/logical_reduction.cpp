@@ -41,7 +41,7 @@ static void fill(const Plan& plan, int rank, uint64_t v) {
             });
 }
 
-bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* mask, const int32_t* dim,
+bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* mask, const int32_t* dim,
              uint64_t identity) {
   if (!inputs_readable(mask)) return false;
   plan.result = Desc(result);
@@ -54,7 +54,7 @@ bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* mask, const i
   plan.dim = 0;
   if (dim != nullptr) {
     const bool bad = *dim < 1 || *dim > rank;
-    if (bad) report(ERR_DIM_RANGE);
+    if (bad) report(F90_ERR_DIM_RANGE);
     if (rank > 1) {
       if (bad) return false;
       plan.dim = *dim - 1;

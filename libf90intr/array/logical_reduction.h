@@ -58,7 +58,7 @@ struct Plan {
 // Checks DIM, completes an unassociated result and sets every result
 // element to `identity`. Returns false when there is nothing more to do: a
 // report that ends the call, no result storage, or an empty MASK.
-bool prepare(Plan& plan, ArrayDescriptor* result, ArrayDescriptor* mask, const int32_t* dim,
+bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* mask, const int32_t* dim,
              uint64_t identity);
 
 // Stores v into a result element of `bytes` bytes (its low bits).
@@ -223,7 +223,7 @@ void scan(const Plan& plan) {
 
 // The worker: __all, __any, __count.
 template <Op op>
-void run(ArrayDescriptor* result, ArrayDescriptor* mask, const int32_t* dim) {
+void run(F90ArrayDescriptor* result, F90ArrayDescriptor* mask, const int32_t* dim) {
   Plan plan;
   if (!prepare(plan, result, mask, dim, op == Op::All ? 1 : 0)) return;
   with_logical(logical_bytes(plan.mbytes * 8), [&](auto m) { scan<op, decltype(m)>(plan); });
@@ -231,11 +231,11 @@ void run(ArrayDescriptor* result, ArrayDescriptor* mask, const int32_t* dim) {
 
 // Scalar entry: a rank-0 result of `bits` bits around an 8-byte slot.
 template <Op op, uint32_t bits>
-uint64_t scalar_entry(ArrayDescriptor* mask, const int32_t* dim) {
+uint64_t scalar_entry(F90ArrayDescriptor* mask, const int32_t* dim) {
   uint64_t slot = 0;
-  ArrayDescriptor d;
+  F90ArrayDescriptor d;
   scalar_result_descriptor(d, &slot, bits,
-                           f90_type_word(op == Op::Count ? TYPE_INTEGER : TYPE_LOGICAL, bits, 0, 0));
+                           f90_type_word(op == Op::Count ? F90_TYPE_INTEGER : F90_TYPE_LOGICAL, bits, 0, 0));
   d.alloc_base = &slot;
   run<op>(&d, mask, dim);
   return slot;
@@ -249,12 +249,12 @@ uint64_t scalar_entry(ArrayDescriptor* mask, const int32_t* dim) {
 // return the value, computed in `bits` bits: the default form the low word
 // of a 64-bit result, _4 a 32-bit one, _8 64 bits.
 #define F90_LOGICAL_ARRAY_ENTRY(sym, name, OP)                                                  \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* m, const int32_t* d) F90_SYMBOL(sym); \
-  void name(ArrayDescriptor* r, ArrayDescriptor* m, const int32_t* d) {                        \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* m, const int32_t* d) F90_SYMBOL(sym); \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* m, const int32_t* d) {                        \
     f90::logical::run<OP>(r, m, d);                                                             \
   }
 #define F90_LOGICAL_SCALAR_ENTRY(sym, name, OP, R, bits)                                        \
-  F90_API R name(ArrayDescriptor* m, const int32_t* d) F90_SYMBOL(sym);                        \
-  R name(ArrayDescriptor* m, const int32_t* d) {                                                \
+  F90_API R name(F90ArrayDescriptor* m, const int32_t* d) F90_SYMBOL(sym);                        \
+  R name(F90ArrayDescriptor* m, const int32_t* d) {                                                \
     return static_cast<R>(f90::logical::scalar_entry<OP, bits>(m, d));                          \
   }

@@ -374,8 +374,8 @@ struct Gather {
 
 PackIsa pack_isa_limit = PackIsa::avx512;
 
-extern "C" void pack(ArrayDescriptor* result_d, ArrayDescriptor* array_d, ArrayDescriptor* mask_d,
-                     ArrayDescriptor* vector_d) {
+extern "C" void pack(F90ArrayDescriptor* result_d, F90ArrayDescriptor* array_d, F90ArrayDescriptor* mask_d,
+                     F90ArrayDescriptor* vector_d) {
   if (!inputs_readable(array_d, mask_d, vector_d)) return;
   const Desc result(result_d), array(array_d), mask(mask_d), vector(vector_d);
   const bool has_vector = vector_d != nullptr;

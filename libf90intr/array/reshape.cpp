@@ -160,27 +160,27 @@ int64_t saturating_product(const int64_t* v, int n) {
 
 }  // namespace
 
-extern "C" void reshape(ArrayDescriptor* result_d, ArrayDescriptor* source_d,
-                        ArrayDescriptor* shape_d, ArrayDescriptor* pad_d,
-                        ArrayDescriptor* order_d) {
+extern "C" void reshape(F90ArrayDescriptor* result_d, F90ArrayDescriptor* source_d,
+                        F90ArrayDescriptor* shape_d, F90ArrayDescriptor* pad_d,
+                        F90ArrayDescriptor* order_d) {
   if (!inputs_readable(source_d, shape_d, pad_d, order_d)) return;
   const Desc result(result_d), source(source_d), shape(shape_d), pad(pad_d), order(order_d);
 
   // SHAPE: at most seven values, negative ones reported and counted as 0.
   const int32_t shape_size = shape.extent(0);
   if (shape_size > F90_MAX_RANK) {
-    report(ERR_RESHAPE_EMPTY_SHAPE);
+    report(F90_ERR_RESHAPE_EMPTY_SHAPE);
     return;
   }
   const int n = shape_size > 0 ? shape_size : 0;
-  if (n == 0) report(ERR_RESHAPE_EMPTY_SHAPE);
+  if (n == 0) report(F90_ERR_RESHAPE_EMPTY_SHAPE);
   int64_t shape_value[F90_MAX_RANK];
   bool result_empty = false;
   const IntegerVector shape_reader(shape);
   for (int i = 0; i < n; ++i) {
     int32_t v = shape_reader[i];
     if (v < 0) {
-      report(ERR_RESHAPE_NEGATIVE_SHAPE);
+      report(F90_ERR_RESHAPE_NEGATIVE_SHAPE);
       v = 0;
     }
     shape_value[i] = v;
@@ -208,7 +208,7 @@ extern "C" void reshape(ArrayDescriptor* result_d, ArrayDescriptor* source_d,
   }
   if (result_empty || order_empty) return;
 
-  if (source_empty && !pad_usable) report(ERR_RESHAPE_SOURCE_SHORT);
+  if (source_empty && !pad_usable) report(F90_ERR_RESHAPE_SOURCE_SHORT);
 
   // The result walker: result dimension ORDER(k) is walker dimension k.
   const int r = result.rank();
@@ -225,7 +225,7 @@ extern "C" void reshape(ArrayDescriptor* result_d, ArrayDescriptor* source_d,
     for (int k = 0; k < given; ++k) {
       const int64_t d = int64_t{order_reader[k]} - 1;
       if (d < 0 || d >= r) {
-        report(ERR_RESHAPE_ORDER);
+        report(F90_ERR_RESHAPE_ORDER);
         order_bad = true;
         continue;
       }
@@ -235,13 +235,13 @@ extern "C" void reshape(ArrayDescriptor* result_d, ArrayDescriptor* source_d,
     }
     for (int j = 0; j < r; ++j) {
       if (!named[j]) {
-        report(ERR_RESHAPE_ORDER);
+        report(F90_ERR_RESHAPE_ORDER);
         order_bad = true;
       }
     }
   }
 
-  if (!pad_usable && N > S) report(ERR_RESHAPE_SOURCE_SHORT);
+  if (!pad_usable && N > S) report(F90_ERR_RESHAPE_SOURCE_SHORT);
   if (order_bad) return;
 
   // Never more elements than the result's own extents hold.

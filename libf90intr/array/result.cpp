@@ -3,7 +3,7 @@
 
 namespace f90 {
 
-extern "C" CharDescriptor* cptofcd(CharDescriptor* slot, char* addr, uint32_t len) {
+extern "C" F90CharDescriptor* cptofcd(F90CharDescriptor* slot, char* addr, uint32_t len) {
   slot->addr = addr;
   slot->len = len;
   return slot;
@@ -31,12 +31,12 @@ void layout_result_dims(Desc result, int rank, const int64_t* extents, uint32_t 
 
 void* allocate_result(int64_t bytes) {
   void* storage = bytes > kMaxResultBytes ? nullptr : _F90ALLOC(static_cast<uint32_t>(bytes), 0);
-  if (storage == nullptr) report(ERR_ALLOC_FAILED);
+  if (storage == nullptr) report(F90_ERR_ALLOC_FAILED);
   return storage;
 }
 
 void set_character_datum(Desc result, char* addr, uint32_t len) {
-  CharDescriptor slot;
+  F90CharDescriptor slot;
   cptofcd(&slot, addr, len);
   std::memcpy(result.raw(), &slot, sizeof slot);
 }
@@ -71,7 +71,7 @@ bool complete_result(Desc result, int rank, const int64_t* extents, const Result
 
   const int64_t bytes = result_bytes(elem.bytes, rank, extents);
   if (!rules.layout_first && bytes > kMaxResultBytes) {
-    report(ERR_ALLOC_FAILED);
+    report(F90_ERR_ALLOC_FAILED);
     return false;
   }
   layout_result_dims(result, rank, extents, elem.units);

@@ -10,10 +10,10 @@ namespace f90 {
 // Largest result the library allocates on i386.
 inline constexpr int64_t kMaxResultBytes = 0x7FFFFFFF;
 
-// Builds the CharDescriptor {addr, len} in the caller's two-word slot and
+// Builds the F90CharDescriptor {addr, len} in the caller's two-word slot and
 // returns the slot (an explicit pointer: a struct return would make the
 // callee pop the hidden pointer).
-extern "C" F90_HIDDEN CharDescriptor* cptofcd(CharDescriptor* slot, char* addr, uint32_t len)
+extern "C" F90_HIDDEN F90CharDescriptor* cptofcd(F90CharDescriptor* slot, char* addr, uint32_t len)
     F90_SYMBOL(__cptofcd);
 
 // The element a result is laid out for.
@@ -104,7 +104,7 @@ char* attach_character_result(Desc result, int64_t bytes, AllocSizeUnit unit);
 
 // Builds a rank-0 descriptor around a local slot, as the scalar-result entry
 // points do: base = slot, assoc set, spare flag, obj_kind and rank 0.
-inline void scalar_result_descriptor(ArrayDescriptor& d, void* slot, uint32_t elem_len,
+inline void scalar_result_descriptor(F90ArrayDescriptor& d, void* slot, uint32_t elem_len,
                                      uint32_t type_word) {
   d.base = slot;
   d.elem_len = elem_len;

@@ -19,7 +19,7 @@ bool has_empty_extent(Desc d, int count) {
 
 }  // namespace
 
-bool shift_setup(Desc result, Desc array, Desc shift, const ArrayDescriptor* boundary,
+bool shift_setup(Desc result, Desc array, Desc shift, const F90ArrayDescriptor* boundary,
                  const int32_t* dim, uint32_t shift_bits, ShiftSetup& out) {
   if (!inputs_readable(array.raw(), shift.raw(), boundary)) return false;
   out.rank = array.rank();
@@ -42,14 +42,14 @@ bool shift_setup(Desc result, Desc array, Desc shift, const ArrayDescriptor* bou
   if (rank == 0 || has_empty_extent(array, rank) || has_empty_extent(result, rank)) return false;
   if (shift.rank() >= 2 && has_empty_extent(shift, rank - 1)) return false;
   if (boundary != nullptr) {
-    const Desc b(const_cast<ArrayDescriptor*>(boundary));
+    const Desc b(const_cast<F90ArrayDescriptor*>(boundary));
     if (b.rank() >= 2 && has_empty_extent(b, rank - 1)) return false;
   }
 
   out.dim = 0;
   if (dim != nullptr) {
     if (*dim < 1 || *dim > rank) {
-      report(ERR_DIM_RANGE);
+      report(F90_ERR_DIM_RANGE);
       return false;
     }
     out.dim = *dim - 1;

@@ -27,10 +27,10 @@
 #include "common/walk.h"
 #include "sse2_exact.h"
 
-F90_API void cshift(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescriptor* shift,
+F90_API void cshift(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescriptor* shift,
                     const int32_t* dim) F90_SYMBOL(_CSHIFT);
-F90_API void eoshift(ArrayDescriptor* result, ArrayDescriptor* array, ArrayDescriptor* shift,
-                     ArrayDescriptor* boundary, const int32_t* dim) F90_SYMBOL(_EOSHIFT);
+F90_API void eoshift(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescriptor* shift,
+                     F90ArrayDescriptor* boundary, const int32_t* dim) F90_SYMBOL(_EOSHIFT);
 
 // EOSHIFT's boundary values when BOUNDARY is absent: zero bytes, by element
 // kind (defaultr16's 16 bytes serve twice for a 32-byte COMPLEX*32).
@@ -104,7 +104,7 @@ struct ShiftSetup {
 // own rank), after reporting a bad DIM, or for elements of no bytes, and
 // form the byte strides.
 // `shift_bits` is the width of SHIFT's elements; `boundary` may be null.
-bool shift_setup(Desc result, Desc array, Desc shift, const ArrayDescriptor* boundary,
+bool shift_setup(Desc result, Desc array, Desc shift, const F90ArrayDescriptor* boundary,
                  const int32_t* dim, uint32_t shift_bits, ShiftSetup& out);
 
 // A rectangular block of elements of two arrays (result and ARRAY): extents

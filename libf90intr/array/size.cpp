@@ -10,7 +10,7 @@
 
 namespace {
 
-int32_t size32(ArrayDescriptor* array, const int32_t* dim) {
+int32_t size32(F90ArrayDescriptor* array, const int32_t* dim) {
   const f90::Desc a(array);
   f90::check_present(a);
   if (dim != nullptr) {
@@ -24,10 +24,10 @@ int32_t size32(ArrayDescriptor* array, const int32_t* dim) {
 
 }  // namespace
 
-int32_t size_of(ArrayDescriptor* array, const int32_t* dim) { return size32(array, dim); }
-int32_t size_of_4(ArrayDescriptor* array, const int32_t* dim) { return size32(array, dim); }
+int32_t size_of(F90ArrayDescriptor* array, const int32_t* dim) { return size32(array, dim); }
+int32_t size_of_4(F90ArrayDescriptor* array, const int32_t* dim) { return size32(array, dim); }
 
-int64_t size_of_8(ArrayDescriptor* array, const int32_t* dim) {
+int64_t size_of_8(F90ArrayDescriptor* array, const int32_t* dim) {
   const f90::Desc a(array);
   f90::check_present(a);
   if (dim != nullptr) {

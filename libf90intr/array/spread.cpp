@@ -23,7 +23,7 @@
 
 namespace f90 {
 
-extern "C" void spread(ArrayDescriptor* result_d, ArrayDescriptor* source_d, const int32_t* dim,
+extern "C" void spread(F90ArrayDescriptor* result_d, F90ArrayDescriptor* source_d, const int32_t* dim,
                        const int32_t* ncopies) {
   if (!inputs_readable(source_d)) return;
   const Desc result(result_d), source(source_d);
@@ -40,7 +40,7 @@ extern "C" void spread(ArrayDescriptor* result_d, ArrayDescriptor* source_d, con
       if (result.extent(i) <= 0) empty = true;
 
   if (r >= F90_MAX_RANK || *dim < 1 || *dim > r + 1) {
-    report(ERR_DIM_RANGE);
+    report(F90_ERR_DIM_RANGE);
     return;
   }
   const int d = *dim - 1;

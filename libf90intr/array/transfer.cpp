@@ -66,15 +66,15 @@ Operand operand(Desc d) {
   const int8_t code = d.type_code();
   const uint32_t int_len = d.int_len();
   const bool small_int =
-      (code == TYPE_INTEGER || code == TYPE_LOGICAL) && int_len < 32;
+      (code == F90_TYPE_INTEGER || code == F90_TYPE_LOGICAL) && int_len < 32;
   Operand o{};
-  o.byte_granular = code == TYPE_CHARACTER || code == TYPE_DERIVED_BYTES || small_int;
-  if (code == TYPE_CHARACTER) {
+  o.byte_granular = code == F90_TYPE_CHARACTER || code == F90_TYPE_DERIVED_BYTES || small_int;
+  if (code == F90_TYPE_CHARACTER) {
     o.bytes = d.elem_len();
   } else if (o.byte_granular) {
     o.bytes = d.elem_len() / 8;
   } else {
-    o.words = static_cast<int32_t>((code == TYPE_DERIVED_WORDS ? d.elem_len() : int_len) / 32);
+    o.words = static_cast<int32_t>((code == F90_TYPE_DERIVED_WORDS ? d.elem_len() : int_len) / 32);
     o.bytes = int64_t{o.words} * 4;
   }
   o.unit = o.byte_granular ? 1 : 4;
@@ -89,7 +89,7 @@ int64_t saturating_mul(int64_t a, int64_t b) {
 // Writes words 0-1 of a CHARACTER result as {addr, len}, or just `base`.
 void set_storage(Desc r, Desc mold, char* addr, int64_t mb) {
   if (mold.is_character()) {
-    CharDescriptor slot;
+    F90CharDescriptor slot;
     f90::cptofcd(&slot, addr, static_cast<uint32_t>(mb));
     std::memcpy(r.raw(), &slot, sizeof slot);
   } else {
@@ -117,12 +117,12 @@ bool complete(Desc r, Desc mold, const Operand& mo, int64_t extent, int64_t byte
   r.set_alloc(nullptr, 0);
   if (r.rank() >= 1) r.set_dim(0, 1, static_cast<int32_t>(extent), mo.stride_unit());
   if (bytes > f90::kMaxResultBytes) {
-    f90::report(ERR_ALLOC_FAILED);
+    f90::report(F90_ERR_ALLOC_FAILED);
     return false;
   }
   void* storage = _F90ALLOC(static_cast<uint32_t>(bytes), 0);
   if (storage == nullptr) {
-    f90::report(ERR_ALLOC_FAILED);
+    f90::report(F90_ERR_ALLOC_FAILED);
     return false;
   }
   r.set_assoc(true);
@@ -432,7 +432,7 @@ void transfer_into(Desc r, Desc s, Desc m, const int32_t* size, int64_t cap) {
   } else if (size != nullptr && (source_empty || mold_empty)) {
     zero_fill = true;
   } else if (size == nullptr && mo.byte_granular && mb == 0) {
-    if (mold_array) f90::report(ERR_TRANSFER_ZERO_MOLD);
+    if (mold_array) f90::report(F90_ERR_TRANSFER_ZERO_MOLD);
     set_empty(r, m, mo, true);
     return;
   }
@@ -464,10 +464,10 @@ struct ScalarValue {
   alignas(8) unsigned char bytes[32] = {};
   bool read;  // false when an input had no storage (reported by the worker)
 
-  ScalarValue(ArrayDescriptor* source, ArrayDescriptor* mold, const int32_t* size, int64_t cap)
+  ScalarValue(F90ArrayDescriptor* source, F90ArrayDescriptor* mold, const int32_t* size, int64_t cap)
       : read(f90::input_readable(source) && f90::input_present(mold)) {
     const Desc m(mold);
-    ArrayDescriptor r;
+    F90ArrayDescriptor r;
     f90::scalar_result_descriptor(
         r, bytes, m.elem_len(),
         m.type_word() & (F90_TW_TYPE_CODE_MASK | F90_TW_INT_LEN_MASK));
@@ -477,19 +477,19 @@ struct ScalarValue {
 
 }  // namespace
 
-void transfer_worker(ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* mold,
+void transfer_worker(F90ArrayDescriptor* result, F90ArrayDescriptor* source, F90ArrayDescriptor* mold,
                      const int32_t* size, int32_t /*selector*/) {
   transfer_into(Desc(result), Desc(source), Desc(mold), size, INT64_MAX);
 }
 
-void transfer_array(ArrayDescriptor* result, ArrayDescriptor* source, ArrayDescriptor* mold,
+void transfer_array(F90ArrayDescriptor* result, F90ArrayDescriptor* source, F90ArrayDescriptor* mold,
                     const int32_t* size) {
   transfer_into(Desc(result), Desc(source), Desc(mold), size, INT64_MAX);
 }
 
 namespace {
 
-int32_t first_word(ArrayDescriptor* source, ArrayDescriptor* mold, const int32_t* size) {
+int32_t first_word(F90ArrayDescriptor* source, F90ArrayDescriptor* mold, const int32_t* size) {
   const ScalarValue v(source, mold, size, 4);
   int32_t w;
   std::memcpy(&w, v.bytes, 4);
@@ -498,22 +498,22 @@ int32_t first_word(ArrayDescriptor* source, ArrayDescriptor* mold, const int32_t
 
 }  // namespace
 
-int32_t transfer_word(ArrayDescriptor* source, ArrayDescriptor* mold, const int32_t* size) {
+int32_t transfer_word(F90ArrayDescriptor* source, F90ArrayDescriptor* mold, const int32_t* size) {
   return first_word(source, mold, size);
 }
 
-int32_t transfer_word_4(ArrayDescriptor* source, ArrayDescriptor* mold, const int32_t* size) {
+int32_t transfer_word_4(F90ArrayDescriptor* source, F90ArrayDescriptor* mold, const int32_t* size) {
   return first_word(source, mold, size);
 }
 
-double transfer_double(ArrayDescriptor* source, ArrayDescriptor* mold, const int32_t* size) {
+double transfer_double(F90ArrayDescriptor* source, F90ArrayDescriptor* mold, const int32_t* size) {
   const ScalarValue v(source, mold, size, 8);
   double d;
   std::memcpy(&d, v.bytes, 8);
   return d;
 }
 
-void* transfer_32_bytes(void* slot, ArrayDescriptor* source, ArrayDescriptor* mold,
+void* transfer_32_bytes(void* slot, F90ArrayDescriptor* source, F90ArrayDescriptor* mold,
                         const int32_t* size) {
   const ScalarValue v(source, mold, size, 32);
   if (v.read) std::memcpy(slot, v.bytes, 32);

@@ -735,9 +735,9 @@ struct Layout {
 Layout layout(Desc s) {
   const uint32_t int_len = s.int_len();
   switch (s.type_code()) {
-    case TYPE_CHARACTER: return {1, s.elem_len(), int64_t{s.elem_len()} * 8};
-    case TYPE_DERIVED_BYTES: return {1, s.elem_len() / 8, s.elem_len()};
-    case TYPE_DERIVED_WORDS: return {4, s.elem_len() / 32, s.elem_len()};
+    case F90_TYPE_CHARACTER: return {1, s.elem_len(), int64_t{s.elem_len()} * 8};
+    case F90_TYPE_DERIVED_BYTES: return {1, s.elem_len() / 8, s.elem_len()};
+    case F90_TYPE_DERIVED_WORDS: return {4, s.elem_len() / 32, s.elem_len()};
     default: break;
   }
   if (int_len == 8 || int_len == 16) return {1, int_len / 8, int_len};
@@ -755,20 +755,20 @@ bool complete(Desc r, const Layout& l, bool character, int64_t m, int64_t n) {
   int64_t bits = 0;
   if (__builtin_mul_overflow(cols, l.bits, &bits) || __builtin_mul_overflow(bits, rows, &bits) ||
       bits / 8 > f90::kMaxResultBytes) {
-    f90::report(ERR_ALLOC_FAILED);
+    f90::report(F90_ERR_ALLOC_FAILED);
     return false;
   }
   void* storage = nullptr;
   if (bits != 0) {
     storage = _F90ALLOC(static_cast<uint32_t>(bits / 8), 0);
     if (storage == nullptr) {
-      f90::report(ERR_ALLOC_FAILED);
+      f90::report(F90_ERR_ALLOC_FAILED);
       return false;
     }
   }
   r.set_assoc(true);
   if (character) {
-    CharDescriptor slot;
+    F90CharDescriptor slot;
     f90::cptofcd(&slot, static_cast<char*>(storage), l.u);
     std::memcpy(r.raw(), &slot, sizeof slot);
   } else {
@@ -780,7 +780,7 @@ bool complete(Desc r, const Layout& l, bool character, int64_t m, int64_t n) {
 
 }  // namespace
 
-void transpose(ArrayDescriptor* result, ArrayDescriptor* source) {
+void transpose(F90ArrayDescriptor* result, F90ArrayDescriptor* source) {
   if (!f90::inputs_readable(source)) return;
   const Desc s(source), r(result);
   const Layout l = layout(s);

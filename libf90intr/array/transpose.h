@@ -7,7 +7,7 @@
 #include "array/construct.h"
 #include "common/descriptor.h"
 
-F90_API void transpose(ArrayDescriptor* result, ArrayDescriptor* source) F90_SYMBOL(_TRANS);
+F90_API void transpose(F90ArrayDescriptor* result, F90ArrayDescriptor* source) F90_SYMBOL(_TRANS);
 
 namespace f90 {
 

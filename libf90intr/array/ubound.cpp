@@ -4,7 +4,7 @@
 
 namespace {
 
-int32_t ubound32(ArrayDescriptor* array, const int32_t* dim) {
+int32_t ubound32(F90ArrayDescriptor* array, const int32_t* dim) {
   const f90::Desc a(array);
   f90::check_present(a);
   const int d = f90::checked_dim(a, dim);
@@ -13,16 +13,16 @@ int32_t ubound32(ArrayDescriptor* array, const int32_t* dim) {
 
 }  // namespace
 
-void ubound_of(ArrayDescriptor* result, ArrayDescriptor* array) {
+void ubound_of(F90ArrayDescriptor* result, F90ArrayDescriptor* array) {
   const f90::Desc a(array);
   f90::store_dimension_values(f90::Desc(result), a, f90::EmptyShape::kAllocateZero,
                               [&](int i) { return f90::upper_bound(a, i); });
 }
 
-int32_t ubound_dim(ArrayDescriptor* array, const int32_t* dim) { return ubound32(array, dim); }
-int32_t ubound_dim_4(ArrayDescriptor* array, const int32_t* dim) { return ubound32(array, dim); }
+int32_t ubound_dim(F90ArrayDescriptor* array, const int32_t* dim) { return ubound32(array, dim); }
+int32_t ubound_dim_4(F90ArrayDescriptor* array, const int32_t* dim) { return ubound32(array, dim); }
 
-int64_t ubound_dim_8(ArrayDescriptor* array, const int32_t* dim) {
+int64_t ubound_dim_8(F90ArrayDescriptor* array, const int32_t* dim) {
   const f90::Desc a(array);
   f90::check_present(a);
   const int d = f90::checked_dim(a, dim);

@@ -41,15 +41,15 @@ void scatter_run(VectorSupply& v, char* r, ptrdiff_t rs, const char* f, ptrdiff_
       v.next += v.step;
       --v.left;
     } else {
-      report(ERR_UNPACK_VECTOR_SHORT);
+      report(F90_ERR_UNPACK_VECTOR_SHORT);
     }
   }
 }
 
 }  // namespace
 
-extern "C" void unpack(ArrayDescriptor* result_d, ArrayDescriptor* vector_d,
-                       ArrayDescriptor* mask_d, ArrayDescriptor* field_d) {
+extern "C" void unpack(F90ArrayDescriptor* result_d, F90ArrayDescriptor* vector_d,
+                       F90ArrayDescriptor* mask_d, F90ArrayDescriptor* field_d) {
   if (!inputs_readable(vector_d, mask_d, field_d)) return;
   const Desc result(result_d), vector(vector_d), mask(mask_d), field(field_d);
   const int rank = mask.rank();

@@ -40,12 +40,12 @@ F90_API int32_t f90_verify_4(const char* s, const char* set, const int32_t* back
 F90_API int64_t f90_verify_8(const char* s, const char* set, const int32_t* back, int32_t len,
                              int32_t setlen) F90_SYMBOL(_F90_VERIFY_8);
 
-F90_API void repeat(ArrayDescriptor* result, const char* s, int32_t len, const int32_t* ncopies)
+F90_API void repeat(F90ArrayDescriptor* result, const char* s, int32_t len, const int32_t* ncopies)
     F90_SYMBOL(_REPEAT);
-F90_API void f90_repeat(ArrayDescriptor* result, const char* s, const int32_t* ncopies,
+F90_API void f90_repeat(F90ArrayDescriptor* result, const char* s, const int32_t* ncopies,
                         int32_t len) F90_SYMBOL(_F90_REPEAT);
-F90_API void trim(ArrayDescriptor* result, const char* s, int32_t len) F90_SYMBOL(_TRIM);
-F90_API void character_argument(ArrayDescriptor* result, const char* s, int32_t len)
+F90_API void trim(F90ArrayDescriptor* result, const char* s, int32_t len) F90_SYMBOL(_TRIM);
+F90_API void character_argument(F90ArrayDescriptor* result, const char* s, int32_t len)
     F90_SYMBOL(__mx_CARG_S);
 
 F90_API void f90_stop(const char* code, int32_t len) F90_SYMBOL(_F90_STOP);

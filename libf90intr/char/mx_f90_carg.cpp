@@ -9,9 +9,9 @@
 #include "char/character.h"
 #include "chars/bytes.h"
 
-void character_argument(ArrayDescriptor* result, const char* s, int32_t len) {
+void character_argument(F90ArrayDescriptor* result, const char* s, int32_t len) {
   const f90::Desc r(result);
-  if (r.assoc()) f90::report(ERR_RESULT_ALLOCATED);
+  if (r.assoc()) f90::report(F90_ERR_RESULT_ALLOCATED);
   const uint32_t ls = morvex::chars::span(len);
   char* dst = f90::attach_character_result(r, int64_t{ls} + 1, f90::AllocSizeUnit::bytes);
   if (dst == nullptr) return;

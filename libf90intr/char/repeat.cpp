@@ -16,11 +16,11 @@
 #include "char/character.h"
 #include "chars/bytes.h"
 
-void repeat(ArrayDescriptor* result, const char* s, int32_t len, const int32_t* ncopies) {
+void repeat(F90ArrayDescriptor* result, const char* s, int32_t len, const int32_t* ncopies) {
   const f90::Desc r(result);
   const int32_t n = *ncopies;
   if (n < 0) {
-    f90::report(ERR_REPEAT_NEGATIVE);
+    f90::report(F90_ERR_REPEAT_NEGATIVE);
     f90::set_character_datum(r, nullptr, 0);
     return;
   }
@@ -29,7 +29,7 @@ void repeat(ArrayDescriptor* result, const char* s, int32_t len, const int32_t* 
     f90::set_character_datum(r, nullptr, 0);
     return;
   }
-  if (r.assoc()) f90::report(ERR_RESULT_ALLOCATED);
+  if (r.assoc()) f90::report(F90_ERR_RESULT_ALLOCATED);
   const int64_t bytes = int64_t{n} * ls;
   char* dst = f90::attach_character_result(r, bytes, f90::AllocSizeUnit::bytes);
   if (dst == nullptr) return;
@@ -47,6 +47,6 @@ void repeat(ArrayDescriptor* result, const char* s, int32_t len, const int32_t* 
   }
 }
 
-void f90_repeat(ArrayDescriptor* result, const char* s, const int32_t* ncopies, int32_t len) {
+void f90_repeat(F90ArrayDescriptor* result, const char* s, const int32_t* ncopies, int32_t len) {
   repeat(result, s, len, ncopies);
 }

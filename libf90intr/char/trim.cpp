@@ -11,12 +11,12 @@
 #include "char/character.h"
 #include "chars/bytes.h"
 
-void trim(ArrayDescriptor* result, const char* s, int32_t len) {
+void trim(F90ArrayDescriptor* result, const char* s, int32_t len) {
   using morvex::chars::Byte;
   const f90::Desc r(result);
   const uint32_t m = morvex::chars::trimmed_length(reinterpret_cast<const Byte*>(s),
                                                    morvex::chars::span(len));
-  if (r.assoc()) f90::report(ERR_RESULT_ALLOCATED);
+  if (r.assoc()) f90::report(F90_ERR_RESULT_ALLOCATED);
   if (m == 0) {
     r.set_assoc(false);
     f90::attach_result_storage(r, nullptr, 0, true, 0);

@@ -1,4 +1,4 @@
-// A view over a caller's ArrayDescriptor with named accessors.
+// A view over a caller's F90ArrayDescriptor with named accessors.
 //
 // The view holds only the address: it never copies the caller's words and
 // never reads a dimension triple at or beyond the descriptor's rank (callers
@@ -24,9 +24,9 @@ inline uint32_t elem_units(uint32_t type_word, uint32_t elem_len) {
   const int8_t code = static_cast<int8_t>(type_word & F90_TW_TYPE_CODE_MASK);
   const uint32_t int_len = (type_word & F90_TW_INT_LEN_MASK) >> F90_TW_INT_LEN_SHIFT;
   switch (code) {
-    case TYPE_CHARACTER: return elem_len;
-    case TYPE_DERIVED_BYTES: return elem_len / 8;
-    case TYPE_DERIVED_WORDS: return elem_len / 32;
+    case F90_TYPE_CHARACTER: return elem_len;
+    case F90_TYPE_DERIVED_BYTES: return elem_len / 8;
+    case F90_TYPE_DERIVED_WORDS: return elem_len / 32;
     default: return (int_len == 8 || int_len == 16) ? int_len / 8 : int_len / 32;
   }
 }
@@ -36,9 +36,9 @@ inline uint32_t unit_bytes(uint32_t type_word) {
   const int8_t code = static_cast<int8_t>(type_word & F90_TW_TYPE_CODE_MASK);
   const uint32_t int_len = (type_word & F90_TW_INT_LEN_MASK) >> F90_TW_INT_LEN_SHIFT;
   switch (code) {
-    case TYPE_CHARACTER:
-    case TYPE_DERIVED_BYTES: return 1;
-    case TYPE_DERIVED_WORDS: return 4;
+    case F90_TYPE_CHARACTER:
+    case F90_TYPE_DERIVED_BYTES: return 1;
+    case F90_TYPE_DERIVED_WORDS: return 4;
     default: return (int_len == 8 || int_len == 16) ? 1 : 4;
   }
 }
@@ -76,8 +76,8 @@ inline int64_t logical_byte_stride(int32_t stride, uint32_t bits) {
 
 class Desc {
  public:
-  explicit Desc(ArrayDescriptor* d) : d_(d) {}
-  ArrayDescriptor* raw() const { return d_; }
+  explicit Desc(F90ArrayDescriptor* d) : d_(d) {}
+  F90ArrayDescriptor* raw() const { return d_; }
 
   // Header words.
   char* base() const { return static_cast<char*>(d_->base); }
@@ -107,8 +107,8 @@ class Desc {
   uint32_t obj_kind() const {
     return (d_->flags & F90_FLAG_OBJ_KIND_MASK) >> F90_FLAG_OBJ_KIND_SHIFT;
   }
-  bool is_pointer() const { return obj_kind() == OBJ_POINTER; }
-  bool is_allocatable() const { return obj_kind() == OBJ_ALLOCATABLE; }
+  bool is_pointer() const { return obj_kind() == F90_OBJ_POINTER; }
+  bool is_allocatable() const { return obj_kind() == F90_OBJ_ALLOCATABLE; }
   // A pointer or allocatable without storage counts as absent.
   bool absent() const { return obj_kind() != 0 && !assoc(); }
 
@@ -117,7 +117,7 @@ class Desc {
   uint32_t int_len() const { return (d_->type_word & F90_TW_INT_LEN_MASK) >> F90_TW_INT_LEN_SHIFT; }
   uint32_t kind_sel() const { return (d_->type_word & F90_TW_KIND_SEL_MASK) >> F90_TW_KIND_SEL_SHIFT; }
   uint32_t decl_len() const { return d_->type_word >> F90_TW_DECL_LEN_SHIFT; }
-  bool is_character() const { return type_code() == TYPE_CHARACTER; }
+  bool is_character() const { return type_code() == F90_TYPE_CHARACTER; }
 
   // Storage-unit rule.
   uint32_t elem_units() const { return f90::elem_units(d_->type_word, d_->elem_len); }
@@ -166,10 +166,10 @@ class Desc {
   }
 
  private:
-  ArrayDescriptor* d_;
+  F90ArrayDescriptor* d_;
 };
 
 // Reports a message at the intrinsics' level.
-inline void report(int32_t number) { _lerror(ERR_LEVEL_INTRINSIC, number); }
+inline void report(int32_t number) { _lerror(F90_ERR_LEVEL_INTRINSIC, number); }
 
 }  // namespace f90

@@ -1,7 +1,7 @@
 // From a run-time element description to a compile-time one.
 //
 //   ElemKind k;
-//   if (!kind_of(TYPE_REAL, 8, k)) ...            // type code and element bytes
+//   if (!kind_of(F90_TYPE_REAL, 8, k)) ...            // type code and element bytes
 //   with_kind(k, [&](auto kc) { Arith<kc.value>::... });
 //   with_type(d.type_code(), d.elem_bytes(), f);   // both steps at once
 //   with_width(bytes, [&](auto w) { ... w.value ... });  // 1, 2, 4, 8, 16, 32
@@ -35,19 +35,19 @@ inline bool kind_of(int32_t code, uint32_t bytes, ElemKind& kind) {
   // log2 of bytes for 1, 2, 4, 8, 16, 32; -1 otherwise.
   const int lg = bytes == 0 || (bytes & (bytes - 1)) != 0 || bytes > 32 ? -1 : __builtin_ctz(bytes);
   switch (code) {
-    case TYPE_INTEGER:
+    case F90_TYPE_INTEGER:
       if (lg < 0 || lg > 3) return false;
       kind = kIntegers[lg];
       return true;
-    case TYPE_LOGICAL:
+    case F90_TYPE_LOGICAL:
       if (lg < 0 || lg > 3) return false;
       kind = kLogicals[lg];
       return true;
-    case TYPE_REAL:
+    case F90_TYPE_REAL:
       if (lg < 2 || lg > 4) return false;
       kind = kReals[lg - 2];
       return true;
-    case TYPE_COMPLEX:
+    case F90_TYPE_COMPLEX:
       if (lg < 3 || lg > 5) return false;
       kind = kComplexes[lg - 3];
       return true;

@@ -150,10 +150,10 @@ struct Complex {
 };
 
 struct Real16 {
-  using Storage = DoubleDouble;
-  using Value = DoubleDouble;
+  using Storage = F90DoubleDouble;
+  using Value = F90DoubleDouble;
   static constexpr uint32_t kBytes = 16;
-  static Value load(const char* p) { return load_bits<DoubleDouble>(p); }
+  static Value load(const char* p) { return load_bits<F90DoubleDouble>(p); }
   static void store(char* p, const Value& v) { store_bits(p, v); }
   static Value zero() { return {0.0, 0.0}; }
   static Value one() { return {1.0, 0.0}; }
@@ -173,8 +173,8 @@ struct Real16 {
 };
 
 struct Complex32 {
-  using Storage = f90::Complex32;
-  using Value = f90::Complex32;
+  using Storage = f90::F90Complex32;
+  using Value = f90::F90Complex32;
   static constexpr uint32_t kBytes = 32;
   static Value load(const char* p) { return load_bits<Value>(p); }
   static void store(char* p, const Value& v) { store_bits(p, v); }
@@ -187,7 +187,7 @@ struct Complex32 {
     return r;
   }
   static Value mul(const Value& w, const Value& x) {
-    DoubleDouble t1, t2, t3, t5;
+    F90DoubleDouble t1, t2, t3, t5;
     Value r;
     _morvex_qmul(&t1, w.im, x.im);
     _morvex_qmul(&t2, w.re, x.re);

@@ -15,17 +15,17 @@ namespace f90 {
 // True when `a` may be read: absent optional arguments (null) pass. An array
 // with elements but a null base has no storage to read them from, whatever
 // its kind; an empty array may have a null base.
-inline bool input_readable(const ArrayDescriptor* a) {
+inline bool input_readable(const F90ArrayDescriptor* a) {
   if (a == nullptr) return true;
-  const Desc d(const_cast<ArrayDescriptor*>(a));
+  const Desc d(const_cast<F90ArrayDescriptor*>(a));
   if (d.absent()) return false;
   return d.base() != nullptr || d.element_count() == 0;
 }
 
 // True when `a` is present for a routine that reads only its descriptor
 // (TRANSFER's MOLD): only a pointer or allocatable without storage fails.
-inline bool input_present(const ArrayDescriptor* a) {
-  return a == nullptr || !Desc(const_cast<ArrayDescriptor*>(a)).absent();
+inline bool input_present(const F90ArrayDescriptor* a) {
+  return a == nullptr || !Desc(const_cast<F90ArrayDescriptor*>(a)).absent();
 }
 
 // Checks every input array in order; reports 1410 once and returns false at
@@ -33,16 +33,16 @@ inline bool input_present(const ArrayDescriptor* a) {
 template <class... Arrays>
 bool inputs_readable(const Arrays*... arrays) {
   if ((input_readable(arrays) && ...)) return true;
-  report(ERR_NOT_PRESENT);
+  report(F90_ERR_NOT_PRESENT);
   return false;
 }
 
 // inputs_readable() for the `read` arrays, and for `descriptor_only`, whose
 // elements are never read, only its presence.
 template <class... Arrays>
-bool inputs_readable_with(const ArrayDescriptor* descriptor_only, const Arrays*... read) {
+bool inputs_readable_with(const F90ArrayDescriptor* descriptor_only, const Arrays*... read) {
   if (input_present(descriptor_only) && (input_readable(read) && ...)) return true;
-  report(ERR_NOT_PRESENT);
+  report(F90_ERR_NOT_PRESENT);
   return false;
 }
 

@@ -44,14 +44,14 @@ namespace f90::dot {
 // ---- set-up ----------------------------------------------------------------
 
 // The element length in bits that picks a kernel and divides the stride.
-inline uint32_t int_len(const ArrayDescriptor* d) {
+inline uint32_t int_len(const F90ArrayDescriptor* d) {
   return (d->type_word & F90_TW_INT_LEN_MASK) >> F90_TW_INT_LEN_SHIFT;
 }
 
 // The descriptor's dimension-1 stride (storage units) as an element stride,
 // by an arithmetic shift so that negative strides stay exact: 64 bits and
 // 9..31 bits by 1 place, 128 by 2, 256 by 3, anything else unchanged.
-inline int32_t element_step(const ArrayDescriptor* d) {
+inline int32_t element_step(const F90ArrayDescriptor* d) {
   const int32_t s = d->dim[0].stride;
   const uint32_t bits = int_len(d);
   if (bits == 64 || (bits > 8 && bits < 32)) return s >> 1;
@@ -71,15 +71,15 @@ struct Operands {
 // Whether both operands may be read (predot.cpp): each has storage, or no
 // elements; and B, which is read for A's extent of elements whatever its
 // own extent says, has a base when A has elements. Otherwise reports 1410.
-bool operands_readable(const ArrayDescriptor* a, const ArrayDescriptor* b);
+bool operands_readable(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b);
 
 // Reads base, dimension 1's extent and stride and int_len; nothing else.
 // An operand that may not be read is reported and gives no terms.
 // Always inlined: an out-of-line copy would return the record through a
 // hidden pointer that i386 callees pop (ret $4), which no function of the
 // library may do.
-[[gnu::always_inline]] inline Operands predot(const ArrayDescriptor* a,
-                                              const ArrayDescriptor* b) {
+[[gnu::always_inline]] inline Operands predot(const F90ArrayDescriptor* a,
+                                              const F90ArrayDescriptor* b) {
   if (!operands_readable(a, b)) return {0, nullptr, 0, nullptr, 0};
   return {a->dim[0].extent, static_cast<const char*>(a->base), element_step(a),
           static_cast<const char*>(b->base), element_step(b)};
@@ -87,7 +87,7 @@ bool operands_readable(const ArrayDescriptor* a, const ArrayDescriptor* b);
 
 // Which of the 4-, 2- and 1-byte kernels an operand written I4 or L4 takes.
 enum class Width { w4, w2, w1 };
-inline Width width_of(const ArrayDescriptor* d) {
+inline Width width_of(const F90ArrayDescriptor* d) {
   const uint32_t bits = int_len(d);
   return bits == 32 ? Width::w4 : bits == 16 ? Width::w2 : Width::w1;
 }
@@ -128,7 +128,7 @@ struct Int {  // INTEGER*1, *2, *4: sign-extended to 32 bits
   static int32_t value(const char* p) { return load_bits<T>(p); }
   static uint32_t bits(const char* p) { return static_cast<uint32_t>(value(p)); }
   static long double x87(const char* p) { return value(p); }
-  static DoubleDouble dd(const char* p) { return {static_cast<double>(value(p)), 0.0}; }
+  static F90DoubleDouble dd(const char* p) { return {static_cast<double>(value(p)), 0.0}; }
 };
 using I1 = Int<int8_t>;
 using I2 = Int<int16_t>;
@@ -142,8 +142,8 @@ struct Int8 {
   static constexpr bool kComplex = false;
   static int64_t value(const char* p) { return load_bits<int64_t>(p); }
   static long double x87(const char* p) { return ToX87(value(p)); }
-  static DoubleDouble dd(const char* p) {
-    DoubleDouble r;
+  static F90DoubleDouble dd(const char* p) {
+    F90DoubleDouble r;
     _morvex_ll2q(&r, value(p));
     return r;
   }
@@ -171,7 +171,7 @@ struct Real {  // REAL*4, REAL*8
   static constexpr uint32_t kBytes = sizeof(T);
   static constexpr bool kComplex = false;
   static long double x87(const char* p) { return load_bits<T>(p); }
-  static DoubleDouble dd(const char* p) { return {static_cast<double>(load_bits<T>(p)), 0.0}; }
+  static F90DoubleDouble dd(const char* p) { return {static_cast<double>(load_bits<T>(p)), 0.0}; }
 };
 using S4 = Real<float>;
 using S = Real<double>;
@@ -179,7 +179,7 @@ using S = Real<double>;
 struct D {  // REAL*16
   static constexpr uint32_t kBytes = 16;
   static constexpr bool kComplex = false;
-  static DoubleDouble dd(const char* p) { return load_bits<DoubleDouble>(p); }
+  static F90DoubleDouble dd(const char* p) { return load_bits<F90DoubleDouble>(p); }
 };
 
 template <class T>
@@ -187,7 +187,7 @@ struct Complex {  // COMPLEX*8, COMPLEX*16
   static constexpr uint32_t kBytes = 2 * sizeof(T);
   static constexpr bool kComplex = true;
   static Cx<long double> x87(const char* p) { return {load_bits<T>(p), load_bits<T>(p + sizeof(T))}; }
-  static Cx<DoubleDouble> dd(const char* p) {
+  static Cx<F90DoubleDouble> dd(const char* p) {
     return {{static_cast<double>(load_bits<T>(p)), 0.0},
             {static_cast<double>(load_bits<T>(p + sizeof(T))), 0.0}};
   }
@@ -198,8 +198,8 @@ using C = Complex<double>;
 struct Z {  // COMPLEX*32
   static constexpr uint32_t kBytes = 32;
   static constexpr bool kComplex = true;
-  static Cx<DoubleDouble> dd(const char* p) {
-    return {load_bits<DoubleDouble>(p), load_bits<DoubleDouble>(p + 16)};
+  static Cx<F90DoubleDouble> dd(const char* p) {
+    return {load_bits<F90DoubleDouble>(p), load_bits<F90DoubleDouble>(p + 16)};
   }
 };
 
@@ -208,7 +208,7 @@ struct Z {  // COMPLEX*32
 // INTEGER*1/2/4 by INTEGER*1/2/4; R is the result's own type (the wider
 // operand's), to which the 32-bit sum is cut before it is sign-extended.
 template <class KA, class KB, class R>
-inline int32_t integer_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) {
+inline int32_t integer_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   const Operands o = predot(a, b);
   uint32_t sum = 0;
   if (o.a_step == 1 && o.b_step == 1 && o.n > 0) {
@@ -235,7 +235,7 @@ inline int32_t integer_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) {
 
 // A pair with an INTEGER*8 side: the other operand sign-extended to 64 bits.
 template <class KA, class KB>
-inline int64_t integer8_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) {
+inline int64_t integer8_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   const Operands o = predot(a, b);
   uint64_t sum = 0;
   walk<KA::kBytes, KB::kBytes>(o, [&](const char* pa, const char* pb) {
@@ -247,7 +247,7 @@ inline int64_t integer8_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) 
 // LOGICAL by LOGICAL: the OR of the ANDs, cut to R (uint8_t, uint16_t,
 // uint32_t) and zero-extended; a LOGICAL*8 result has high word 0.
 template <class KA, class KB, class R>
-inline R logical_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) {
+inline R logical_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   const Operands o = predot(a, b);
   uint32_t v = 0;
   walk<KA::kBytes, KB::kBytes>(o, [&](const char* pa, const char* pb) {
@@ -301,7 +301,7 @@ struct Sums {
 
 // The real-by-real dot product: sum of A(i) x B(i).
 template <class A, class KA, class KB, class Sum>
-inline Sum real_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) {
+inline Sum real_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   const Operands o = predot(a, b);
   Sum sum;
   walk<KA::kBytes, KB::kBytes>(o, [&](const char* pa, const char* pb) {
@@ -334,7 +334,7 @@ inline Sums<Sum> complex_run(const Operands& o, Sums<Sum> sums) {
   return sums;
 }
 template <class A, class KA, class KB, class Sum>
-inline Sums<Sum> complex_dot(const ArrayDescriptor* a, const ArrayDescriptor* b) {
+inline Sums<Sum> complex_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   return complex_run<A, KA, KB>(predot(a, b), Sums<Sum>{});
 }
 
@@ -360,7 +360,7 @@ inline P part(double s) {
     return static_cast<P>(s);
 }
 template <class P>
-inline P part(const DoubleDouble& s) {
+inline P part(const F90DoubleDouble& s) {
   return s;
 }
 
@@ -375,9 +375,9 @@ inline Slot* deliver(Slot* slot, const Sums<Sum>& sums) {
 }
 
 // The complex kernels: Part is the result's part type (float, double or
-// DoubleDouble).
+// F90DoubleDouble).
 template <class P, class A, class KA, class KB, class Sum, class Slot>
-inline Slot* complex_kernel(Slot* slot, const ArrayDescriptor* a, const ArrayDescriptor* b) {
+inline Slot* complex_kernel(Slot* slot, const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   return deliver<P>(slot, complex_dot<A, KA, KB, Sum>(a, b));
 }
 

@@ -8,7 +8,7 @@
 #include "f90/dotprod.h"
 
 using namespace f90::dot;
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 
 F90_API int32_t MX_DOT_I4I4(const AD* a, const AD* b) { return integer_dot<I4, I4, int32_t>(a, b); }
 F90_API int32_t MX_DOT_I4I2(const AD* a, const AD* b) { return integer_dot<I4, I2, int32_t>(a, b); }

@@ -7,7 +7,7 @@
 #include "f90/dotprod.h"
 
 using namespace f90::dot;
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 
 F90_API uint32_t MX_DOT_L4L4(const AD* a, const AD* b) { return logical_dot<L4, L4, uint32_t>(a, b); }
 F90_API uint32_t MX_DOT_L4L2(const AD* a, const AD* b) { return logical_dot<L4, L2, uint32_t>(a, b); }

@@ -8,10 +8,10 @@
 
 namespace f90::dot {
 
-bool operands_readable(const ArrayDescriptor* a, const ArrayDescriptor* b) {
+bool operands_readable(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   if (!inputs_readable(a, b)) return false;
   if (a->dim[0].extent > 0 && b->base == nullptr) {
-    report(ERR_NOT_PRESENT);
+    report(F90_ERR_NOT_PRESENT);
     return false;
   }
   return true;
@@ -19,11 +19,11 @@ bool operands_readable(const ArrayDescriptor* a, const ArrayDescriptor* b) {
 
 }  // namespace f90::dot
 
-F90_API void predot(const ArrayDescriptor* a, const ArrayDescriptor* b, int32_t* count,
+F90_API void predot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b, int32_t* count,
                     const void** a_first, int32_t* a_step, const void** b_first,
                     int32_t* b_step) F90_SYMBOL(_PREDOT);
 
-void predot(const ArrayDescriptor* a, const ArrayDescriptor* b, int32_t* count,
+void predot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b, int32_t* count,
             const void** a_first, int32_t* a_step, const void** b_first, int32_t* b_step) {
   const f90::dot::Operands o = f90::dot::predot(a, b);
   *count = o.n;

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool is_associated(ArrayDescriptor* pointer, ArrayDescriptor* target) {
+bool is_associated(F90ArrayDescriptor* pointer, F90ArrayDescriptor* target) {
   const f90::Desc p(pointer);
   if (!p.assoc()) return false;
   if (target == nullptr) return true;
@@ -25,12 +25,12 @@ bool is_associated(ArrayDescriptor* pointer, ArrayDescriptor* target) {
 
 }  // namespace
 
-int32_t associated(ArrayDescriptor* pointer, ArrayDescriptor* target) {
+int32_t associated(F90ArrayDescriptor* pointer, F90ArrayDescriptor* target) {
   return is_associated(pointer, target) ? 1 : 0;
 }
-int32_t associated_4(ArrayDescriptor* pointer, ArrayDescriptor* target) {
+int32_t associated_4(F90ArrayDescriptor* pointer, F90ArrayDescriptor* target) {
   return is_associated(pointer, target) ? 1 : 0;
 }
-int64_t associated_8(ArrayDescriptor* pointer, ArrayDescriptor* target) {
+int64_t associated_8(F90ArrayDescriptor* pointer, F90ArrayDescriptor* target) {
   return is_associated(pointer, target) ? 1 : 0;
 }

@@ -46,16 +46,16 @@ F90_API int32_t modulo_i4(const int32_t* a, const int32_t* p) F90_SYMBOL(_MODULO
 F90_API int64_t modulo_j(const int64_t* a, const int64_t* p) F90_SYMBOL(_MODULO_J);
 F90_API long double modulo_s4(const float* a, const float* p) F90_SYMBOL(_MODULO_S4);
 F90_API long double modulo_s(const double* a, const double* p) F90_SYMBOL(_MODULO_S);
-F90_API morvex::DoubleDouble* modulo_d(morvex::DoubleDouble* res, const morvex::DoubleDouble* a,
-                                       const morvex::DoubleDouble* p) F90_SYMBOL(_MODULO_D);
+F90_API morvex::F90DoubleDouble* modulo_d(morvex::F90DoubleDouble* res, const morvex::F90DoubleDouble* a,
+                                       const morvex::F90DoubleDouble* p) F90_SYMBOL(_MODULO_D);
 
 int32_t modulo_i4(const int32_t* a, const int32_t* p) { return modulo_int(*a, *p); }
 int64_t modulo_j(const int64_t* a, const int64_t* p) { return modulo_int(*a, *p); }
 long double modulo_s4(const float* a, const float* p) { return modulo_real(a, p); }
 long double modulo_s(const double* a, const double* p) { return modulo_real(a, p); }
 
-morvex::DoubleDouble* modulo_d(morvex::DoubleDouble* res, const morvex::DoubleDouble* a,
-                               const morvex::DoubleDouble* p) {
+morvex::F90DoubleDouble* modulo_d(morvex::F90DoubleDouble* res, const morvex::F90DoubleDouble* a,
+                               const morvex::F90DoubleDouble* p) {
   using f90::model::M8;
   using f90::model::Real16Bits;
   Real16Bits pb, ab;
@@ -65,8 +65,8 @@ morvex::DoubleDouble* modulo_d(morvex::DoubleDouble* res, const morvex::DoubleDo
     std::memcpy(res, &f90::model::kReal16NaN, sizeof *res);
     return res;
   }
-  const morvex::DoubleDouble av = fp::from_parts(ab), pv = fp::from_parts(pb);
-  morvex::DoubleDouble q, f, m, r;
+  const morvex::F90DoubleDouble av = fp::from_parts(ab), pv = fp::from_parts(pb);
+  morvex::F90DoubleDouble q, f, m, r;
   _morvex_qdiv(&q, av, pv);
   _morvex_floorl(&f, q);
   _morvex_qmul(&m, f, pv);

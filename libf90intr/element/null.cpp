@@ -3,7 +3,7 @@
 // 0). Its other flag bits and alloc_size stay as the caller set them.
 #include "element/association.h"
 
-void null_pointer(ArrayDescriptor* result, ArrayDescriptor* mold) {
+void null_pointer(F90ArrayDescriptor* result, F90ArrayDescriptor* mold) {
   const f90::Desc r(result);
   const f90::Desc m(mold);
   r.set_elem_len(m.elem_len());

@@ -25,11 +25,11 @@ namespace f90::ieee {
 
 class ArrayArg {
  public:
-  explicit ArrayArg(ArrayDescriptor* d) : d_(d), size_(d_.element_count()) {
+  explicit ArrayArg(F90ArrayDescriptor* d) : d_(d), size_(d_.element_count()) {
     (void)size_of(d, nullptr);
     // _SIZE has reported a pointer or allocatable without storage; elements
     // with a null base are reported here.
-    if (!d_.absent() && absent()) report(ERR_NOT_PRESENT);
+    if (!d_.absent() && absent()) report(F90_ERR_NOT_PRESENT);
   }
 
   // The number of elements.

@@ -10,9 +10,9 @@
 
 using f90::ieee::ArrayArg;
 
-F90_API void set_flag_array(ArrayDescriptor* flag, ArrayDescriptor* flag_value)
+F90_API void set_flag_array(F90ArrayDescriptor* flag, F90ArrayDescriptor* flag_value)
     F90_SYMBOL(__A_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS);
-F90_API void set_flag_array_scalar(ArrayDescriptor* flag, const int32_t* flag_value)
+F90_API void set_flag_array_scalar(F90ArrayDescriptor* flag, const int32_t* flag_value)
     F90_SYMBOL(__AS_IEEE_SET_FLAG_in_IEEE_EXCEPTIONS);
 
 namespace {
@@ -31,7 +31,7 @@ void write_slots(const Slots& slot) {
 
 }  // namespace
 
-void set_flag_array(ArrayDescriptor* flag, ArrayDescriptor* flag_value) {
+void set_flag_array(F90ArrayDescriptor* flag, F90ArrayDescriptor* flag_value) {
   Slots slot = {};
   const ArrayArg flags(flag);
   const ArrayArg values(flag_value);
@@ -56,7 +56,7 @@ void set_flag_array(ArrayDescriptor* flag, ArrayDescriptor* flag_value) {
   write_slots(slot);
 }
 
-void set_flag_array_scalar(ArrayDescriptor* flag, const int32_t* flag_value) {
+void set_flag_array_scalar(F90ArrayDescriptor* flag, const int32_t* flag_value) {
   Slots slot = {};
   const ArrayArg flags(flag);
   if (flags.absent()) return;

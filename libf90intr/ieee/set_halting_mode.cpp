@@ -11,10 +11,10 @@
 
 using f90::ieee::ArrayArg;
 
-F90_API void set_halting_mode_array(ArrayDescriptor* flag, ArrayDescriptor* halting)
+F90_API void set_halting_mode_array(F90ArrayDescriptor* flag, F90ArrayDescriptor* halting)
     F90_SYMBOL(__A_IEEE_SET_HALTING_MODE_in_IEEE_EXCEPTIONS);
 
-void set_halting_mode_array(ArrayDescriptor* flag, ArrayDescriptor* halting) {
+void set_halting_mode_array(F90ArrayDescriptor* flag, F90ArrayDescriptor* halting) {
   bool named[f90::ieee::kExceptions] = {};
   const ArrayArg flags(flag);
   if (flags.absent()) return;

@@ -13,7 +13,7 @@ int32_t exponent_4(uint32_t x) { return exponent_bits<float>(x); }
 int32_t exponent_8(uint64_t x) { return exponent_bits<double>(x); }
 int32_t exponent_8_named(uint64_t x) { return exponent_bits<double>(x); }
 int32_t exponent_16(Real16Bits x) {
-  DoubleDouble f;
+  F90DoubleDouble f;
   int32_t e;
   _morvex_frexpl(&f, as_dd(x), &e);
   return e;

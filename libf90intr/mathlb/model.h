@@ -24,7 +24,7 @@ namespace f90::model {
 
 using fp::FloatBits;
 using fp::UIntOf;
-using morvex::DoubleDouble;
+using morvex::F90DoubleDouble;
 
 template <class T>
 struct Model {
@@ -143,10 +143,10 @@ constexpr int32_t saturate32(int64_t i) {
 // patterns, high part first, kept as integers so that no part passes
 // through the x87.
 using Real16Bits = fp::Real16Parts;
-static_assert(sizeof(Real16Bits) == sizeof(DoubleDouble));
+static_assert(sizeof(Real16Bits) == sizeof(F90DoubleDouble));
 
-inline DoubleDouble as_dd(Real16Bits x) { return fp::from_parts(x); }
-inline Real16Bits as_bits(DoubleDouble x) { return fp::parts_of(x); }
+inline F90DoubleDouble as_dd(Real16Bits x) { return fp::from_parts(x); }
+inline Real16Bits as_bits(F90DoubleDouble x) { return fp::parts_of(x); }
 inline Real16Bits* store(Real16Bits* res, Real16Bits v) {
   std::memcpy(res, &v, sizeof v);
   return res;
@@ -159,14 +159,14 @@ inline constexpr Real16Bits kReal16NaN = {M8::kQuietNaN, 0};
 // infinite one giving the NaN.
 inline Real16Bits fraction16_bits(Real16Bits x) {
   if (M8::field(x.hi) == M8::kMaxField) return M8::is_nan(x.hi) ? x : kReal16NaN;
-  DoubleDouble f;
+  F90DoubleDouble f;
   int32_t e;
   _morvex_frexpl(&f, as_dd(x), &e);
   return as_bits(f);
 }
 
 inline Real16Bits scale16_bits(Real16Bits x, int32_t i) {
-  DoubleDouble r;
+  F90DoubleDouble r;
   _morvex_ldexpl(&r, as_dd(x), i);
   return as_bits(r);
 }

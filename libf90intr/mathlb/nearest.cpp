@@ -37,7 +37,7 @@ Toward direction(UIntOf<T> s) {
   using M = Model<T>;
   if (M::is_nan(s)) return Toward::nan;
   if (M::is_zero(s)) {
-    f90::report(ERR_NEAREST_ZERO);
+    f90::report(F90_ERR_NEAREST_ZERO);
     return Toward::down;
   }
   return (s & M::kSign) ? Toward::down : Toward::up;

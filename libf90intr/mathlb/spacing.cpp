@@ -31,9 +31,9 @@ constexpr UIntOf<T> spacing_bits(UIntOf<T> x) {
 Real16Bits spacing16_bits(Real16Bits x) {
   constexpr Real16Bits kMinNormal = {M8::kHidden, 0};
   if (M8::field(x.hi) == M8::kMaxField) return {M8::is_nan(x.hi) ? x.hi : M8::kInf, 0};
-  if (_morvex_qcompare(as_dd(x), DoubleDouble{0.0, 0.0}) == 0) return kMinNormal;
-  DoubleDouble p;
-  _morvex_qmul(&p, as_dd(x), DoubleDouble{std::bit_cast<double>(uint64_t{0x3920000000000000}), 0.0});
+  if (_morvex_qcompare(as_dd(x), F90DoubleDouble{0.0, 0.0}) == 0) return kMinNormal;
+  F90DoubleDouble p;
+  _morvex_qmul(&p, as_dd(x), F90DoubleDouble{std::bit_cast<double>(uint64_t{0x3920000000000000}), 0.0});
   const uint64_t field = as_bits(p).hi & M8::kInf;
   return field == 0 ? kMinNormal : Real16Bits{field, 0};
 }

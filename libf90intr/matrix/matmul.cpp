@@ -9,8 +9,8 @@ namespace f90::matrix {
 namespace {
 
 // 0, 1 or 2 for a 4-, 2- or 1-byte default-length integer or logical.
-int size_index(const ArrayDescriptor* d) {
-  const uint32_t bits = Desc(const_cast<ArrayDescriptor*>(d)).int_len();
+int size_index(const F90ArrayDescriptor* d) {
+  const uint32_t bits = Desc(const_cast<F90ArrayDescriptor*>(d)).int_len();
   return bits == 32 ? 0 : bits == 16 ? 1 : 2;
 }
 
@@ -37,7 +37,7 @@ struct Roles {
   const int32_t *cs1, *cs2;
   uint32_t c_part;
 
-  Roles(const MatmulContext& t, bool transposed, uint32_t a_part, uint32_t b_part,
+  Roles(const F90MatmulContext& t, bool transposed, uint32_t a_part, uint32_t b_part,
         uint32_t c_part_)
       : k(&t.k), c(t.c_base), c_part(c_part_) {
     if (!transposed) {
@@ -63,7 +63,7 @@ struct Roles {
   }
 };
 
-void same_kind(const Plan& p, MatmulContext& t) {
+void same_kind(const Plan& p, F90MatmulContext& t) {
   if (t.b_rank == 1) {
     p.gemv(&t.a_ext1, &t.a_ext2, t.a_base, &t.a_stride1, &t.a_stride2, t.b_base, &t.b_stride1,
            t.c_base, &t.c_stride1);
@@ -89,9 +89,9 @@ void four_calls(F90GemmKernel* gemm, F90Gemm2Kernel* gemm2, const Roles& r, Part
 
 }  // namespace
 
-void run_matmul(const Plan& p, ArrayDescriptor* result, const ArrayDescriptor* a,
-                const ArrayDescriptor* b, const int32_t* flags) {
-  MatmulContext t;
+void run_matmul(const Plan& p, F90ArrayDescriptor* result, const F90ArrayDescriptor* a,
+                const F90ArrayDescriptor* b, const int32_t* flags) {
+  F90MatmulContext t;
   if (_premult(result, a, b, &t, flags != nullptr ? *flags : 0) != 0) return;
   if (p.strategy == Strategy::same_kind) return same_kind(p, t);
 
@@ -118,7 +118,7 @@ void run_matmul(const Plan& p, ArrayDescriptor* result, const ArrayDescriptor* a
       break;
     case Strategy::four:
       if (p.c_part == 16)
-        four_calls(kernel, p.gemm2, r, DoubleDouble{-1.0, 0.0}, DoubleDouble{1.0, 0.0});
+        four_calls(kernel, p.gemm2, r, F90DoubleDouble{-1.0, 0.0}, F90DoubleDouble{1.0, 0.0});
       else
         four_calls(kernel, p.gemm2, r, -1.0, 1.0);
       break;

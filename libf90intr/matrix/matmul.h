@@ -99,8 +99,8 @@ constexpr Plan four(F90GemmKernel* gemm, F90Gemm2Kernel* gemm2, bool transposed,
 }
 
 // Runs one MATMUL entry point's plan.
-void run_matmul(const Plan& plan, ArrayDescriptor* result, const ArrayDescriptor* a,
-                const ArrayDescriptor* b, const int32_t* flags);
+void run_matmul(const Plan& plan, F90ArrayDescriptor* result, const F90ArrayDescriptor* a,
+                const F90ArrayDescriptor* b, const int32_t* flags);
 
 }  // namespace f90::matrix
 

@@ -100,7 +100,7 @@ bool complete(Desc r, const Operand& a, const Operand& b) {
 }
 
 // Every byte of every element of the result cleared, through its strides.
-void clear_result(const MatmulContext& ctx, uint32_t elem_bytes) {
+void clear_result(const F90MatmulContext& ctx, uint32_t elem_bytes) {
   for (int32_t j = 0; j < ctx.c_ext2; ++j)
     for (int32_t i = 0; i < ctx.c_ext1; ++i) {
       const uint32_t e = static_cast<uint32_t>(i) * static_cast<uint32_t>(ctx.c_stride1) +
@@ -113,14 +113,14 @@ void clear_result(const MatmulContext& ctx, uint32_t elem_bytes) {
 
 }  // namespace
 
-int32_t premult(ArrayDescriptor* result, const ArrayDescriptor* a_desc,
-                const ArrayDescriptor* b_desc, MatmulContext* ctx, int32_t flags) {
-  if (!inputs_readable(a_desc, b_desc)) return ERR_NOT_PRESENT;
+int32_t premult(F90ArrayDescriptor* result, const F90ArrayDescriptor* a_desc,
+                const F90ArrayDescriptor* b_desc, F90MatmulContext* ctx, int32_t flags) {
+  if (!inputs_readable(a_desc, b_desc)) return F90_ERR_NOT_PRESENT;
   Operand a{}, b{};
-  const bool a_read = read_operand(Desc(const_cast<ArrayDescriptor*>(a_desc)),
-                                   (flags & MATMUL_TRANSPOSE_A) != 0, a);
-  const bool b_read = read_operand(Desc(const_cast<ArrayDescriptor*>(b_desc)),
-                                   (flags & MATMUL_TRANSPOSE_B) != 0, b);
+  const bool a_read = read_operand(Desc(const_cast<F90ArrayDescriptor*>(a_desc)),
+                                   (flags & F90_MATMUL_TRANSPOSE_A) != 0, a);
+  const bool b_read = read_operand(Desc(const_cast<F90ArrayDescriptor*>(b_desc)),
+                                   (flags & F90_MATMUL_TRANSPOSE_B) != 0, b);
   ctx->a_base = a.base;
   ctx->a_rank = a.rank;
   ctx->b_base = b.base;
@@ -138,11 +138,11 @@ int32_t premult(ArrayDescriptor* result, const ArrayDescriptor* a_desc,
     ctx->b_stride2 = b.s2;
   }
   const bool ranks_ok = a_read && b_read && a.rank <= 2 && b.rank <= 2 && a.rank + b.rank >= 3;
-  if (!ranks_ok) return fail(ERR_MATMUL_RANK);
+  if (!ranks_ok) return fail(F90_ERR_MATMUL_RANK);
 
   const Desc r(result);
-  if (r.rank() == 0) return fail(ERR_MATMUL_SHAPE);
-  if (!r.assoc() && !complete(r, a, b)) return ERR_ALLOC_FAILED;
+  if (r.rank() == 0) return fail(F90_ERR_MATMUL_SHAPE);
+  if (!r.assoc() && !complete(r, a, b)) return F90_ERR_ALLOC_FAILED;
 
   ctx->c_base = r.base();
   ctx->c_rank = r.rank();
@@ -158,17 +158,17 @@ int32_t premult(ArrayDescriptor* result, const ArrayDescriptor* a_desc,
 
   if (a.rank == 2 && b.rank == 2) {
     if (b.ext1 != a.ext2 || ctx->c_ext1 != a.ext1 || ctx->c_ext2 != b.ext2)
-      return fail(ERR_MATMUL_SHAPE);
+      return fail(F90_ERR_MATMUL_SHAPE);
     ctx->m = a.ext1;
     ctx->n = b.ext2;
     ctx->k = a.ext2;
   } else if (a.rank == 2) {
-    if (b.ext1 != a.ext2 || ctx->c_ext1 != a.ext1) return fail(ERR_MATMUL_SHAPE);
+    if (b.ext1 != a.ext2 || ctx->c_ext1 != a.ext1) return fail(F90_ERR_MATMUL_SHAPE);
     ctx->m = a.ext1;
     ctx->n = 1;
     ctx->k = a.ext2;
   } else {
-    if (a.ext1 != b.ext1 || ctx->c_ext1 != b.ext2) return fail(ERR_MATMUL_SHAPE);
+    if (a.ext1 != b.ext1 || ctx->c_ext1 != b.ext2) return fail(F90_ERR_MATMUL_SHAPE);
     ctx->m = 1;
     ctx->n = b.ext2;
     ctx->k = b.ext1;

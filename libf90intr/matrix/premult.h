@@ -13,8 +13,8 @@ namespace f90::matrix {
 // has no storage. Returns 0 when *ctx is complete; otherwise the message
 // number it has reported (1406, 1407, 1205), and no kernel may be called
 // with *ctx.
-F90_API int32_t premult(ArrayDescriptor* result, const ArrayDescriptor* a,
-                        const ArrayDescriptor* b, MatmulContext* ctx, int32_t flags)
+F90_API int32_t premult(F90ArrayDescriptor* result, const F90ArrayDescriptor* a,
+                        const F90ArrayDescriptor* b, F90MatmulContext* ctx, int32_t flags)
     F90_SYMBOL(_premult);
 
 }  // namespace f90::matrix

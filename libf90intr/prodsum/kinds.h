@@ -166,7 +166,7 @@ struct Complex {
 // REAL*16.
 template <Op O>
 struct Real16 {
-  using Work = DoubleDouble;
+  using Work = F90DoubleDouble;
   static constexpr uint32_t kBytes = 16;
   static constexpr bool kRunsMatter = false;
 

@@ -68,8 +68,8 @@ SetupStatus complete(Desc res, Desc src, int d, int32_t units, const SetupFields
 
 }  // namespace
 
-SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDescriptor* source,
-                   const int32_t* dim, ArrayDescriptor* mask, const SetupFields& out) {
+SetupStatus presum(int32_t array_result, F90ArrayDescriptor* result, F90ArrayDescriptor* source,
+                   const int32_t* dim, F90ArrayDescriptor* mask, const SetupFields& out) {
   const Desc src(source);
   const int n = src.rank();
   const int32_t units = storage_units(src.int_len());
@@ -119,7 +119,7 @@ SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDescripto
 
   // 5. DIM check.
   if (dim != nullptr && (d < 1 || d > n)) {
-    report(ERR_DIM_RANGE);
+    report(F90_ERR_DIM_RANGE);
     return SetupStatus::dim_range;
   }
   if (array_result == 0) return SetupStatus::ok;
@@ -135,7 +135,7 @@ SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDescripto
     }
   } else {
     if (dim == nullptr) {  // no dimension to leave out of the result's shape
-      report(ERR_DIM_RANGE);
+      report(F90_ERR_DIM_RANGE);
       return SetupStatus::dim_range;
     }
     const SetupStatus st = complete(res, src, d, units, out, block);
@@ -159,8 +159,8 @@ SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDescripto
 }  // namespace f90::prodsum
 
 // The exported set-up: the sixteen fields by pointer; no result.
-void presum_entry(const int32_t* array_result, ArrayDescriptor* result, ArrayDescriptor* source,
-                  const int32_t* dim, ArrayDescriptor* mask, int32_t* src_rank,
+void presum_entry(const int32_t* array_result, F90ArrayDescriptor* result, F90ArrayDescriptor* source,
+                  const int32_t* dim, F90ArrayDescriptor* mask, int32_t* src_rank,
                   int32_t* dim_present, int32_t* dim_value, int32_t* mask_present,
                   int32_t* scalar_result, char** src_base, int32_t* src_extent, int32_t* src_stride,
                   char** res_base, int32_t* res_extent, int32_t* res_stride, char** mask_base,

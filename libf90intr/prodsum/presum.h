@@ -100,11 +100,11 @@ inline void by_mask_bytes(const ReductionSetup& s, F&& f) {
 
 // `array_result` 0: the whole-array form (`result` is not touched and may be
 // null). Non-zero: the form along DIM.
-SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDescriptor* source,
-                   const int32_t* dim, ArrayDescriptor* mask, const SetupFields& out);
+SetupStatus presum(int32_t array_result, F90ArrayDescriptor* result, F90ArrayDescriptor* source,
+                   const int32_t* dim, F90ArrayDescriptor* mask, const SetupFields& out);
 
-inline SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDescriptor* source,
-                          const int32_t* dim, ArrayDescriptor* mask, ReductionSetup& setup) {
+inline SetupStatus presum(int32_t array_result, F90ArrayDescriptor* result, F90ArrayDescriptor* source,
+                          const int32_t* dim, F90ArrayDescriptor* mask, ReductionSetup& setup) {
   return presum(array_result, result, source, dim, mask, fields_of(setup));
 }
 
@@ -112,7 +112,7 @@ inline SetupStatus presum(int32_t array_result, ArrayDescriptor* result, ArrayDe
 
 // _PRESUM: arguments 1-5 (flag, result, source, DIM, MASK), then one pointer
 // per ReductionSetup field in its order.
-F90_API void presum_entry(const int32_t*, ArrayDescriptor*, ArrayDescriptor*, const int32_t*,
-                          ArrayDescriptor*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+F90_API void presum_entry(const int32_t*, F90ArrayDescriptor*, F90ArrayDescriptor*, const int32_t*,
+                          F90ArrayDescriptor*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                           char**, int32_t*, int32_t*, char**, int32_t*, int32_t*, char**, int32_t*,
                           int32_t*, int32_t*, char**) F90_SYMBOL(_PRESUM);

@@ -521,8 +521,8 @@ void accumulate(const DimGeometry& g) {
 }
 
 template <class K>
-void reduce_along_dim(ArrayDescriptor* result, ArrayDescriptor* source, const int32_t* dim,
-                      ArrayDescriptor* mask) {
+void reduce_along_dim(F90ArrayDescriptor* result, F90ArrayDescriptor* source, const int32_t* dim,
+                      F90ArrayDescriptor* mask) {
   ReductionSetup s{};  // entries the set-up does not write stay extent 0, stride 0
   if (presum(1, result, source, dim, mask, s) != SetupStatus::ok) return;
   if (s.res_base == nullptr) return;
@@ -565,8 +565,8 @@ void reduce_along_dim(ArrayDescriptor* result, ArrayDescriptor* source, const in
 // One row of the tables of sum.cpp and prod.cpp: the exported symbol, its
 // thunk (result, source, DIM, MASK) and the element kind of kinds.h.
 #define F90_DIM_ENTRY(sym, name, ...)                                                          \
-  F90_API void name(ArrayDescriptor* r, ArrayDescriptor* s, const int32_t* d,                  \
-                    ArrayDescriptor* m) F90_SYMBOL(sym);                                       \
-  void name(ArrayDescriptor* r, ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) {    \
+  F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d,                  \
+                    F90ArrayDescriptor* m) F90_SYMBOL(sym);                                       \
+  void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {    \
     f90::prodsum::reduce_along_dim<__VA_ARGS__>(r, s, d, m);                                   \
   }

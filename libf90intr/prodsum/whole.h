@@ -95,8 +95,8 @@ void walk(typename K::Work& acc, WholeGeometry& g) {
 // Reduces the whole source into `acc` (set to the identity first); false,
 // with `acc` the identity, when an input may not be read.
 template <class K>
-bool reduce_whole(typename K::Work& acc, ArrayDescriptor* source, const int32_t* dim,
-                  ArrayDescriptor* mask) {
+bool reduce_whole(typename K::Work& acc, F90ArrayDescriptor* source, const int32_t* dim,
+                  F90ArrayDescriptor* mask) {
   ReductionSetup s;
   K::identity(acc);
   // Every field read below is written.
@@ -132,14 +132,14 @@ bool reduce_whole(typename K::Work& acc, ArrayDescriptor* source, const int32_t*
 // The two entry forms: the value in a register (integers, REAL*4/8), or
 // stored once, after the walk, at the caller's address, which is returned.
 template <class K>
-inline auto value_form(ArrayDescriptor* source, const int32_t* dim, ArrayDescriptor* mask) {
+inline auto value_form(F90ArrayDescriptor* source, const int32_t* dim, F90ArrayDescriptor* mask) {
   typename K::Work acc;
   reduce_whole<K>(acc, source, dim, mask);
   return K::result(acc);
 }
 template <class K>
-inline void address_form(void* out, ArrayDescriptor* source, const int32_t* dim,
-                         ArrayDescriptor* mask) {
+inline void address_form(void* out, F90ArrayDescriptor* source, const int32_t* dim,
+                         F90ArrayDescriptor* mask) {
   typename K::Work acc;
   if (reduce_whole<K>(acc, source, dim, mask)) K::store(acc, out);
 }
@@ -150,14 +150,14 @@ inline void address_form(void* out, ArrayDescriptor* source, const int32_t* dim,
 // thunk, the result type and the element kind of kinds.h. Values come back
 // in registers; COMPLEX and REAL*16 results through the caller's slot.
 #define F90_WHOLE_VALUE_ENTRY(sym, name, R, ...)                                            \
-  F90_API R name(ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) F90_SYMBOL(sym); \
-  R name(ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) {                        \
+  F90_API R name(F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) F90_SYMBOL(sym); \
+  R name(F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {                        \
     return f90::prodsum::value_form<__VA_ARGS__>(s, d, m);                                  \
   }
 #define F90_WHOLE_ADDRESS_ENTRY(sym, name, R, ...)                                  \
-  F90_API R* name(R* out, ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) \
+  F90_API R* name(R* out, F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) \
       F90_SYMBOL(sym);                                                              \
-  R* name(R* out, ArrayDescriptor* s, const int32_t* d, ArrayDescriptor* m) {       \
+  R* name(R* out, F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {       \
     f90::prodsum::address_form<__VA_ARGS__>(out, s, d, m);                          \
     return out;                                                                     \
   }

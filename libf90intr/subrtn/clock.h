@@ -14,8 +14,8 @@ F90_API void jdate_text(char* buf, int32_t len) F90_SYMBOL(_JDATE_);
 F90_API void f90_jdate_text(char* buf, int32_t len) F90_SYMBOL(_F90_JDATE_);
 
 F90_API void date_and_time(char* date, int32_t datelen, char* time, int32_t timelen, char* zone,
-                           int32_t zonelen, ArrayDescriptor* values) F90_SYMBOL(_DATE_AND_TIME);
-F90_API void f90_date_and_time(char* date, char* time, char* zone, ArrayDescriptor* values,
+                           int32_t zonelen, F90ArrayDescriptor* values) F90_SYMBOL(_DATE_AND_TIME);
+F90_API void f90_date_and_time(char* date, char* time, char* zone, F90ArrayDescriptor* values,
                                int32_t datelen, int32_t timelen, int32_t zonelen)
     F90_SYMBOL(_F90_DATE_AND_TIME);
 

@@ -35,7 +35,7 @@ uint32_t values_width(const f90::Desc& v) {
   return f90::int_result_width(v.type_word());
 }
 
-void put_values(ArrayDescriptor* values, const tm& t, int32_t minutes, int32_t ms) {
+void put_values(F90ArrayDescriptor* values, const tm& t, int32_t minutes, int32_t ms) {
   if (values == nullptr) return;
   const f90::Desc v(values);
   const uint32_t width = values_width(v);
@@ -50,7 +50,7 @@ void put_values(ArrayDescriptor* values, const tm& t, int32_t minutes, int32_t m
 }  // namespace
 
 void date_and_time(char* date, int32_t datelen, char* time, int32_t timelen, char* zone,
-                   int32_t zonelen, ArrayDescriptor* values) {
+                   int32_t zonelen, F90ArrayDescriptor* values) {
   using f90::clock::put_format;
   const f90::clock::Reading now = f90::clock::read_local();
   const tm& t = now.local;
@@ -70,7 +70,7 @@ void date_and_time(char* date, int32_t datelen, char* time, int32_t timelen, cha
   put_values(values, t, minutes, ms);
 }
 
-void f90_date_and_time(char* date, char* time, char* zone, ArrayDescriptor* values,
+void f90_date_and_time(char* date, char* time, char* zone, F90ArrayDescriptor* values,
                        int32_t datelen, int32_t timelen, int32_t zonelen) {
   date_and_time(date, datelen, time, timelen, zone, zonelen, values);
 }

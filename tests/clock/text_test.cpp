@@ -181,11 +181,11 @@ TEST_F(FakeClockTest, DateAndTimeEveryLength) {
 // VALUES: a rank-1 INTEGER array of `bytes`-byte elements over `storage`,
 // with the given extent and stride (in 32-bit words) and type word.
 struct Values {
-  ArrayDescriptor d{};
+  F90ArrayDescriptor d{};
   Values(void* base, uint32_t type_word, uint32_t bits, int32_t extent, int32_t stride) {
     d.base = base;
     d.elem_len = bits;
-    d.flags = f90_flags(1, 1, OBJ_PLAIN);
+    d.flags = f90_flags(1, 1, F90_OBJ_PLAIN);
     d.type_word = type_word;
     d.dim[0] = {1, extent, stride};
   }
@@ -196,8 +196,8 @@ TEST_F(FakeClockTest, DateAndTimeValuesLayouts) {
   FakeClock::dst = 1;
   FakeClock::set_local(2005, 2, 1, 9, 5, 3, 7000);
   const int64_t want[8] = {2005, 2, 1, -240, 9, 5, 3, 7};
-  const uint32_t i4 = f90_type_word(TYPE_INTEGER, 32, 0, 0);
-  const uint32_t i8 = f90_type_word(TYPE_INTEGER, 64, 0, 0);
+  const uint32_t i4 = f90_type_word(F90_TYPE_INTEGER, 32, 0, 0);
+  const uint32_t i8 = f90_type_word(F90_TYPE_INTEGER, 64, 0, 0);
   // Each row: the type word, the width it selects (0: nothing stored), the
   // extent and the stride in 32-bit words.
   struct Case {
@@ -215,13 +215,13 @@ TEST_F(FakeClockTest, DateAndTimeValuesLayouts) {
       {"INTEGER*8, every third", i8, 8, 8, 6},
       {"INTEGER*4, backwards", i4, 4, 8, -1},
       {"INTEGER*8, backwards", i8, 8, 8, -2},
-      {"kind given, declared 8", f90_type_word(TYPE_INTEGER, 32, 1, 8), 8, 8, 2},
-      {"kind given, declared 4", f90_type_word(TYPE_INTEGER, 64, 1, 4), 4, 8, 1},
-      {"kind given, declared 2", f90_type_word(TYPE_INTEGER, 16, 1, 2), 0, 8, 1},
-      {"kind given, declared 1", f90_type_word(TYPE_INTEGER, 8, 1, 1), 0, 8, 1},
-      {"no kind, 16-bit", f90_type_word(TYPE_INTEGER, 16, 0, 0), 0, 8, 1},
-      {"no kind, 8-bit", f90_type_word(TYPE_INTEGER, 8, 0, 0), 0, 8, 1},
-      {"kind given, declared 8, 64-bit", f90_type_word(TYPE_INTEGER, 64, 1, 8), 8, 3, 2},
+      {"kind given, declared 8", f90_type_word(F90_TYPE_INTEGER, 32, 1, 8), 8, 8, 2},
+      {"kind given, declared 4", f90_type_word(F90_TYPE_INTEGER, 64, 1, 4), 4, 8, 1},
+      {"kind given, declared 2", f90_type_word(F90_TYPE_INTEGER, 16, 1, 2), 0, 8, 1},
+      {"kind given, declared 1", f90_type_word(F90_TYPE_INTEGER, 8, 1, 1), 0, 8, 1},
+      {"no kind, 16-bit", f90_type_word(F90_TYPE_INTEGER, 16, 0, 0), 0, 8, 1},
+      {"no kind, 8-bit", f90_type_word(F90_TYPE_INTEGER, 8, 0, 0), 0, 8, 1},
+      {"kind given, declared 8, 64-bit", f90_type_word(F90_TYPE_INTEGER, 64, 1, 8), 8, 3, 2},
   };
   for (const Case& c : cases) {
     // Storage of 96 words filled with a marker; the array starts at word 40.
@@ -247,17 +247,17 @@ TEST_F(FakeClockTest, DateAndTimeValuesLayouts) {
 TEST_F(FakeClockTest, DateAndTimeValuesAbsentOrEmpty) {
   // A null VALUES, a null base and a rank-0 descriptor store nothing.
   _DATE_AND_TIME(nullptr, 0, nullptr, 0, nullptr, 0, nullptr);
-  Values nobase(nullptr, f90_type_word(TYPE_INTEGER, 32, 0, 0), 32, 8, 1);
+  Values nobase(nullptr, f90_type_word(F90_TYPE_INTEGER, 32, 0, 0), 32, 8, 1);
   _DATE_AND_TIME(nullptr, 0, nullptr, 0, nullptr, 0, &nobase.d);
   int32_t word = 77;
-  Values scalar(&word, f90_type_word(TYPE_INTEGER, 32, 0, 0), 32, 8, 1);
-  scalar.d.flags = f90_flags(0, 1, OBJ_PLAIN);
+  Values scalar(&word, f90_type_word(F90_TYPE_INTEGER, 32, 0, 0), 32, 8, 1);
+  scalar.d.flags = f90_flags(0, 1, F90_OBJ_PLAIN);
   _DATE_AND_TIME(nullptr, 0, nullptr, 0, nullptr, 0, &scalar.d);
   EXPECT_EQ(word, 77);
   // Eight INTEGER*8 elements ending at a guard page, descriptor of rank 1
   // against one too.
   f90test::GuardedBuffer g(64);
-  Values v(g.data(), f90_type_word(TYPE_INTEGER, 64, 0, 0), 64, 8, 2);
+  Values v(g.data(), f90_type_word(F90_TYPE_INTEGER, 64, 0, 0), 64, 8, 2);
   f90test::GuardedDescriptor gd(&v.d);
   _DATE_AND_TIME(nullptr, 0, nullptr, 0, nullptr, 0, gd.get());
   int64_t got[8];

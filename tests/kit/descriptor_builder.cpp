@@ -7,9 +7,9 @@ namespace f90test {
 uint32_t ElemType::bytes() const {
   const uint32_t int_len = (type_word >> F90_TW_INT_LEN_SHIFT) & 0xfff;
   switch (code()) {
-    case TYPE_CHARACTER: return elem_len;
-    case TYPE_DERIVED_BYTES:
-    case TYPE_DERIVED_WORDS: return elem_len / 8;
+    case F90_TYPE_CHARACTER: return elem_len;
+    case F90_TYPE_DERIVED_BYTES:
+    case F90_TYPE_DERIVED_WORDS: return elem_len / 8;
     default: return int_len / 8;
   }
 }
@@ -17,9 +17,9 @@ uint32_t ElemType::bytes() const {
 uint32_t ElemType::unit() const {
   const uint32_t int_len = (type_word >> F90_TW_INT_LEN_SHIFT) & 0xfff;
   switch (code()) {
-    case TYPE_CHARACTER:
-    case TYPE_DERIVED_BYTES: return 1;
-    case TYPE_DERIVED_WORDS: return 4;
+    case F90_TYPE_CHARACTER:
+    case F90_TYPE_DERIVED_BYTES: return 1;
+    case F90_TYPE_DERIVED_WORDS: return 4;
     default: return (int_len == 8 || int_len == 16) ? 1 : 4;
   }
 }
@@ -29,17 +29,17 @@ Descriptor::Descriptor() { std::memset(&d_, 0, sizeof d_); }
 Descriptor::Descriptor(ElemType t, int rank, bool assoc) : Descriptor() {
   d_.elem_len = t.elem_len;
   d_.type_word = t.type_word;
-  d_.flags = f90_flags(static_cast<uint32_t>(rank), assoc ? 1u : 0u, OBJ_PLAIN);
+  d_.flags = f90_flags(static_cast<uint32_t>(rank), assoc ? 1u : 0u, F90_OBJ_PLAIN);
 }
 
 Descriptor unallocated_result(ElemType t, int rank) {
   Descriptor d;
-  std::memset(d.get(), 0xEF, sizeof(ArrayDescriptor));
+  std::memset(d.get(), 0xEF, sizeof(F90ArrayDescriptor));
   uint32_t* w = reinterpret_cast<uint32_t*>(d.get());
   for (int i = 0; i < 27; ++i) w[i] = 0xDEADBEEF;
   d->elem_len = t.elem_len;
   d->type_word = t.type_word;
-  d->flags = f90_flags(static_cast<uint32_t>(rank), 0, OBJ_PLAIN);
+  d->flags = f90_flags(static_cast<uint32_t>(rank), 0, F90_OBJ_PLAIN);
   return d;
 }
 
@@ -63,9 +63,9 @@ TestArray::TestArray(ElemType t, std::vector<int32_t> extents, std::vector<int32
     parent_stride *= pe;
   }
   storage_.assign(static_cast<size_t>(parent_bytes > 0 ? parent_bytes : 1), fill);
-  ArrayDescriptor* d = desc_.get();
+  F90ArrayDescriptor* d = desc_.get();
   d->base = storage_.data() + base_offset_;
-  if (t.code() == TYPE_CHARACTER) d->elem_len = t.elem_len;
+  if (t.code() == F90_TYPE_CHARACTER) d->elem_len = t.elem_len;
   const int64_t unit = t.unit();
   for (int i = 0; i < r; ++i) {
     d->dim[i].lower = lower[i];

@@ -38,18 +38,18 @@ struct ElemType {
   uint32_t type_word;
   uint32_t elem_len;  // bits, or bytes for CHARACTER
 
-  static ElemType integer(int bytes) { return numeric(TYPE_INTEGER, bytes); }
-  static ElemType real(int bytes) { return numeric(TYPE_REAL, bytes); }
-  static ElemType complex(int bytes) { return numeric(TYPE_COMPLEX, bytes); }
-  static ElemType logical(int bytes) { return numeric(TYPE_LOGICAL, bytes); }
+  static ElemType integer(int bytes) { return numeric(F90_TYPE_INTEGER, bytes); }
+  static ElemType real(int bytes) { return numeric(F90_TYPE_REAL, bytes); }
+  static ElemType complex(int bytes) { return numeric(F90_TYPE_COMPLEX, bytes); }
+  static ElemType logical(int bytes) { return numeric(F90_TYPE_LOGICAL, bytes); }
   static ElemType character(int len) {
-    return {f90_type_word(TYPE_CHARACTER, 8, 0, 0), static_cast<uint32_t>(len)};
+    return {f90_type_word(F90_TYPE_CHARACTER, 8, 0, 0), static_cast<uint32_t>(len)};
   }
   static ElemType derived_bytes(int bytes) {
-    return {f90_type_word(TYPE_DERIVED_BYTES, 0, 0, 0), static_cast<uint32_t>(bytes) * 8};
+    return {f90_type_word(F90_TYPE_DERIVED_BYTES, 0, 0, 0), static_cast<uint32_t>(bytes) * 8};
   }
   static ElemType derived_words(int words) {
-    return {f90_type_word(TYPE_DERIVED_WORDS, 0, 0, 0), static_cast<uint32_t>(words) * 32};
+    return {f90_type_word(F90_TYPE_DERIVED_WORDS, 0, 0, 0), static_cast<uint32_t>(words) * 32};
   }
   static ElemType numeric(int code, int bytes) {
     const uint32_t bits = static_cast<uint32_t>(bytes) * 8;
@@ -67,9 +67,9 @@ class Descriptor {
  public:
   Descriptor();
   Descriptor(ElemType t, int rank, bool assoc);
-  ArrayDescriptor* get() { return &d_; }
-  const ArrayDescriptor* get() const { return &d_; }
-  ArrayDescriptor* operator->() { return &d_; }
+  F90ArrayDescriptor* get() { return &d_; }
+  const F90ArrayDescriptor* get() const { return &d_; }
+  F90ArrayDescriptor* operator->() { return &d_; }
   int rank() const { return static_cast<int>(d_.flags >> F90_FLAG_RANK_SHIFT); }
   uint32_t word(int i) const {
     uint32_t w;
@@ -78,7 +78,7 @@ class Descriptor {
   }
 
  private:
-  ArrayDescriptor d_;
+  F90ArrayDescriptor d_;
 };
 
 // An unassociated result descriptor: rank, type word and elem_len set, every
@@ -92,7 +92,7 @@ class TestArray {
   TestArray(const TestArray&) = delete;
   TestArray& operator=(const TestArray&) = delete;
 
-  ArrayDescriptor* desc() { return desc_.get(); }
+  F90ArrayDescriptor* desc() { return desc_.get(); }
   Descriptor& descriptor() { return desc_; }
   ElemType type() const { return type_; }
   int rank() const { return static_cast<int>(extents_.size()); }

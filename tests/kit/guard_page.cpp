@@ -22,7 +22,7 @@ GuardedBuffer::GuardedBuffer(size_t bytes, GuardSide side) : size_(bytes) {
 
 GuardedBuffer::~GuardedBuffer() { munmap(map_, map_len_); }
 
-GuardedDescriptor::GuardedDescriptor(const ArrayDescriptor* d)
+GuardedDescriptor::GuardedDescriptor(const F90ArrayDescriptor* d)
     : buf_(4u * F90_DESCRIPTOR_WORDS(d->flags >> F90_FLAG_RANK_SHIFT)) {
   std::memcpy(buf_.data(), d, buf_.size());
 }

@@ -34,8 +34,8 @@ class GuardedBuffer {
 // routine that reads a dimension triple beyond the rank faults.
 class GuardedDescriptor {
  public:
-  explicit GuardedDescriptor(const ArrayDescriptor* d);
-  ArrayDescriptor* get() const { return static_cast<ArrayDescriptor*>(buf_.data()); }
+  explicit GuardedDescriptor(const F90ArrayDescriptor* d);
+  F90ArrayDescriptor* get() const { return static_cast<F90ArrayDescriptor*>(buf_.data()); }
 
  private:
   GuardedBuffer buf_;

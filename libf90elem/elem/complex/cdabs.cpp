@@ -38,8 +38,8 @@ long double modulus(ComplexOf<T> z) {
 
 using namespace morvex::complex;
 
-long double _morvex_cdabs(Complex16 z) { return modulus<double>(z); }
-long double _morvex_cabs(Complex8 z) { return modulus<float>(z); }
+long double _morvex_cdabs(F90Complex16 z) { return modulus<double>(z); }
+long double _morvex_cabs(F90Complex8 z) { return modulus<float>(z); }
 
-MORVEX_BY_REF(long double, _morvex_I_cdabs, _morvex_cdabs, Complex16)
-MORVEX_BY_REF(long double, _morvex_I_cabs, _morvex_cabs, Complex8)
+MORVEX_BY_REF(long double, _morvex_I_cdabs, _morvex_cdabs, F90Complex16)
+MORVEX_BY_REF(long double, _morvex_I_cabs, _morvex_cabs, F90Complex8)

@@ -42,8 +42,8 @@ ComplexOf<T>* log_into(ComplexOf<T>* res, ComplexOf<T> z) {
 
 using namespace morvex::complex;
 
-Complex16* _morvex_cdlog(Complex16* res, Complex16 z) { return log_into<double>(res, z); }
-Complex8* _morvex_clog(Complex8* res, Complex8 z) { return log_into<float>(res, z); }
+F90Complex16* _morvex_cdlog(F90Complex16* res, F90Complex16 z) { return log_into<double>(res, z); }
+F90Complex8* _morvex_clog(F90Complex8* res, F90Complex8 z) { return log_into<float>(res, z); }
 
-MORVEX_BY_REF_HIDDEN(Complex16, _morvex_I_cdlog, _morvex_cdlog, Complex16)
-MORVEX_BY_REF_HIDDEN(Complex8, _morvex_I_clog, _morvex_clog, Complex8)
+MORVEX_BY_REF_HIDDEN(F90Complex16, _morvex_I_cdlog, _morvex_cdlog, F90Complex16)
+MORVEX_BY_REF_HIDDEN(F90Complex8, _morvex_I_clog, _morvex_clog, F90Complex8)

@@ -40,11 +40,11 @@ ComplexOf<T>* divide(ComplexOf<T>* res, ComplexOf<T> x, ComplexOf<T> y) {
 
 using namespace morvex::complex;
 
-Complex16* _morvex_cdmul(Complex16* res, Complex16 x, Complex16 y) {
+F90Complex16* _morvex_cdmul(F90Complex16* res, F90Complex16 x, F90Complex16 y) {
   return multiply<double>(res, x, y);
 }
-Complex16* _morvex_cddiv(Complex16* res, Complex16 x, Complex16 y) {
+F90Complex16* _morvex_cddiv(F90Complex16* res, F90Complex16 x, F90Complex16 y) {
   return divide<double>(res, x, y);
 }
-Complex8* _morvex_cmul(Complex8* res, Complex8 x, Complex8 y) { return multiply<float>(res, x, y); }
-Complex8* _morvex_cdiv(Complex8* res, Complex8 x, Complex8 y) { return divide<float>(res, x, y); }
+F90Complex8* _morvex_cmul(F90Complex8* res, F90Complex8 x, F90Complex8 y) { return multiply<float>(res, x, y); }
+F90Complex8* _morvex_cdiv(F90Complex8* res, F90Complex8 x, F90Complex8 y) { return divide<float>(res, x, y); }

@@ -66,13 +66,13 @@ ComplexOf<T>* cos_into(ComplexOf<T>* res, ComplexOf<T> z) {
 
 using namespace morvex::complex;
 
-Complex16* _morvex_cdsin(Complex16* res, Complex16 z) { return sin_into<double>(res, z); }
-Complex16* _morvex_cdcos(Complex16* res, Complex16 z) { return cos_into<double>(res, z); }
+F90Complex16* _morvex_cdsin(F90Complex16* res, F90Complex16 z) { return sin_into<double>(res, z); }
+F90Complex16* _morvex_cdcos(F90Complex16* res, F90Complex16 z) { return cos_into<double>(res, z); }
 
-Complex8* _morvex_csin(Complex8* res, Complex8 z) { return sin_into<float>(res, z); }
-Complex8* _morvex_ccos(Complex8* res, Complex8 z) { return cos_into<float>(res, z); }
+F90Complex8* _morvex_csin(F90Complex8* res, F90Complex8 z) { return sin_into<float>(res, z); }
+F90Complex8* _morvex_ccos(F90Complex8* res, F90Complex8 z) { return cos_into<float>(res, z); }
 
-MORVEX_BY_REF_HIDDEN(Complex16, _morvex_I_cdsin, _morvex_cdsin, Complex16)
-MORVEX_BY_REF_HIDDEN(Complex16, _morvex_I_cdcos, _morvex_cdcos, Complex16)
-MORVEX_BY_REF_HIDDEN(Complex8, _morvex_I_csin, _morvex_csin, Complex8)
-MORVEX_BY_REF_HIDDEN(Complex8, _morvex_I_ccos, _morvex_ccos, Complex8)
+MORVEX_BY_REF_HIDDEN(F90Complex16, _morvex_I_cdsin, _morvex_cdsin, F90Complex16)
+MORVEX_BY_REF_HIDDEN(F90Complex16, _morvex_I_cdcos, _morvex_cdcos, F90Complex16)
+MORVEX_BY_REF_HIDDEN(F90Complex8, _morvex_I_csin, _morvex_csin, F90Complex8)
+MORVEX_BY_REF_HIDDEN(F90Complex8, _morvex_I_ccos, _morvex_ccos, F90Complex8)

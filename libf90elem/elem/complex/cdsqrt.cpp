@@ -62,8 +62,8 @@ ComplexOf<T>* sqrt_into(ComplexOf<T>* res, ComplexOf<T> z) {
 
 using namespace morvex::complex;
 
-Complex16* _morvex_cdsqrt(Complex16* res, Complex16 z) { return sqrt_into<double>(res, z); }
-Complex8* _morvex_csqrt(Complex8* res, Complex8 z) { return sqrt_into<float>(res, z); }
+F90Complex16* _morvex_cdsqrt(F90Complex16* res, F90Complex16 z) { return sqrt_into<double>(res, z); }
+F90Complex8* _morvex_csqrt(F90Complex8* res, F90Complex8 z) { return sqrt_into<float>(res, z); }
 
-MORVEX_BY_REF_HIDDEN(Complex16, _morvex_I_cdsqrt, _morvex_cdsqrt, Complex16)
-MORVEX_BY_REF_HIDDEN(Complex8, _morvex_I_csqrt, _morvex_csqrt, Complex8)
+MORVEX_BY_REF_HIDDEN(F90Complex16, _morvex_I_cdsqrt, _morvex_cdsqrt, F90Complex16)
+MORVEX_BY_REF_HIDDEN(F90Complex8, _morvex_I_csqrt, _morvex_csqrt, F90Complex8)

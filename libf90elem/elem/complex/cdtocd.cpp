@@ -15,6 +15,6 @@ struct PowerKind<double> {
 
 }  // namespace morvex::complex
 
-Complex16* _morvex_cdtocd(Complex16* res, Complex16 base, Complex16 exponent) {
+F90Complex16* _morvex_cdtocd(F90Complex16* res, F90Complex16 base, F90Complex16 exponent) {
   return morvex::complex::power_into<double>(res, base, exponent);
 }

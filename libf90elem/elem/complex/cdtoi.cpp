@@ -5,9 +5,9 @@
 
 using morvex::complex::int_power_into;
 
-Complex16* _morvex_cdtoi(Complex16* res, Complex16 z, int32_t n) {
+F90Complex16* _morvex_cdtoi(F90Complex16* res, F90Complex16 z, int32_t n) {
   return int_power_into<double>(res, z.re, z.im, n);
 }
-Complex8* _morvex_ctoi(Complex8* res, Complex8 z, int32_t n) {
+F90Complex8* _morvex_ctoi(F90Complex8* res, F90Complex8 z, int32_t n) {
   return int_power_into<float>(res, z.re, z.im, n);
 }

@@ -2,8 +2,8 @@
 #include "complex/complex.h"
 #include "complex/exp.h"
 
-Complex8* _morvex_cexp(Complex8* res, Complex8 z) {
+F90Complex8* _morvex_cexp(F90Complex8* res, F90Complex8 z) {
   return morvex::complex::exp_into<float>(res, z);
 }
 
-MORVEX_BY_REF_HIDDEN(Complex8, _morvex_I_cexp, _morvex_cexp, Complex8)
+MORVEX_BY_REF_HIDDEN(F90Complex8, _morvex_I_cexp, _morvex_cexp, F90Complex8)

@@ -29,12 +29,12 @@ ComplexOf<T>* conjugate(ComplexOf<T>* res, ComplexOf<T> z) {
 
 using namespace morvex::complex;
 
-long double _morvex_dimag(Complex16 z) { return z.im; }
-long double _morvex_aimag(Complex8 z) { return z.im; }
-Complex16* _morvex_dconjg(Complex16* res, Complex16 z) { return conjugate<double>(res, z); }
-Complex8* _morvex_conjg(Complex8* res, Complex8 z) { return conjugate<float>(res, z); }
+long double _morvex_dimag(F90Complex16 z) { return z.im; }
+long double _morvex_aimag(F90Complex8 z) { return z.im; }
+F90Complex16* _morvex_dconjg(F90Complex16* res, F90Complex16 z) { return conjugate<double>(res, z); }
+F90Complex8* _morvex_conjg(F90Complex8* res, F90Complex8 z) { return conjugate<float>(res, z); }
 
-MORVEX_BY_REF(long double, _morvex_I_dimag, _morvex_dimag, Complex16)
-MORVEX_BY_REF(long double, _morvex_I_aimag, _morvex_aimag, Complex8)
-MORVEX_BY_REF_HIDDEN(Complex16, _morvex_I_dconjg, _morvex_dconjg, Complex16)
-MORVEX_BY_REF_HIDDEN(Complex8, _morvex_I_conjg, _morvex_conjg, Complex8)
+MORVEX_BY_REF(long double, _morvex_I_dimag, _morvex_dimag, F90Complex16)
+MORVEX_BY_REF(long double, _morvex_I_aimag, _morvex_aimag, F90Complex8)
+MORVEX_BY_REF_HIDDEN(F90Complex16, _morvex_I_dconjg, _morvex_dconjg, F90Complex16)
+MORVEX_BY_REF_HIDDEN(F90Complex8, _morvex_I_conjg, _morvex_conjg, F90Complex8)

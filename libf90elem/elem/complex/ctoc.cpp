@@ -17,6 +17,6 @@ struct PowerKind<float> {
 
 }  // namespace morvex::complex
 
-Complex8* _morvex_ctoc(Complex8* res, Complex8 base, Complex8 exponent) {
+F90Complex8* _morvex_ctoc(F90Complex8* res, F90Complex8 base, F90Complex8 exponent) {
   return morvex::complex::power_into<float>(res, base, exponent);
 }

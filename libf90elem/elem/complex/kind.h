@@ -23,11 +23,11 @@ template <class T>
 struct ComplexType;
 template <>
 struct ComplexType<float> {
-  using type = Complex8;
+  using type = F90Complex8;
 };
 template <>
 struct ComplexType<double> {
-  using type = Complex16;
+  using type = F90Complex16;
 };
 template <class T>
 using ComplexOf = typename ComplexType<T>::type;

@@ -43,15 +43,15 @@ MORVEX_DD_INLINE DD modulus(DD a, DD b) {
 
 }  // namespace
 
-DoubleDouble* _morvex_cabsl(DoubleDouble* res, Complex32 z) {
+F90DoubleDouble* _morvex_cabsl(F90DoubleDouble* res, F90Complex32 z) {
   const DD a = abs_dd(z.re), b = abs_dd(z.im);
   if (std::isinf(a.hi) || std::isinf(b.hi)) return store(res, {HUGE_VAL, 0.0});
   if (std::isnan(a.hi) || std::isnan(b.hi)) return store(res, kNaNPart);
   return store(res, modulus(a, b));
 }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_cabsl, _morvex_cabsl, Complex32)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_cabsl, _morvex_cabsl, F90Complex32)
 
-Complex32* _morvex_csqrtl(Complex32* res, Complex32 z) {
+F90Complex32* _morvex_csqrtl(F90Complex32* res, F90Complex32 z) {
   if (std::isnan(z.re.hi) || std::isnan(z.im.hi)) return store(res, kNaNPart, kZero);
   const ScaledPair s = scaled_pair(z.re, z.im, true);
   const DD ax = abs_dd(s.x), ay = abs_dd(s.y);
@@ -74,4 +74,4 @@ Complex32* _morvex_csqrtl(Complex32* res, Complex32 z) {
   if (z.im.hi < 0.0) im = dd::neg(im);
   return store(res, re, im);
 }
-MORVEX_BY_REF_HIDDEN(Complex32, _morvex_I_csqrtl, _morvex_csqrtl, Complex32)
+MORVEX_BY_REF_HIDDEN(F90Complex32, _morvex_I_csqrtl, _morvex_csqrtl, F90Complex32)

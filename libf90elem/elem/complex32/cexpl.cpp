@@ -24,14 +24,14 @@
 
 using namespace morvex::complex32;
 
-Complex32* _morvex_cexpl(Complex32* res, Complex32 z) {
+F90Complex32* _morvex_cexpl(F90Complex32* res, F90Complex32 z) {
   const Cx w = exp_polar(z.re, z.im);
   return store(res, w.re, w.im);
 }
-MORVEX_BY_REF_HIDDEN(Complex32, _morvex_I_cexpl, _morvex_cexpl, Complex32)
+MORVEX_BY_REF_HIDDEN(F90Complex32, _morvex_I_cexpl, _morvex_cexpl, F90Complex32)
 
-Complex32* _morvex_clogl(Complex32* res, Complex32 z) {
+F90Complex32* _morvex_clogl(F90Complex32* res, F90Complex32 z) {
   const LogParts l = log_parts(z.re, z.im);
   return store(res, l.modulus, l.angle);
 }
-MORVEX_BY_REF_HIDDEN(Complex32, _morvex_I_clogl, _morvex_clogl, Complex32)
+MORVEX_BY_REF_HIDDEN(F90Complex32, _morvex_I_clogl, _morvex_clogl, F90Complex32)

@@ -1,5 +1,5 @@
 // Shared pieces of the COMPLEX*32 arithmetic and functions: a COMPLEX*32 is
-// a (real, imaginary) pair of double-doubles (morvex::Complex32), and every
+// a (real, imaginary) pair of double-doubles (morvex::F90Complex32), and every
 // operation on it is the textbook complex formula carried out with the
 // double-double operations of real16/.
 //
@@ -27,8 +27,8 @@
 
 namespace morvex::complex32 {
 
-using DD = DoubleDouble;
-using Cx = Complex32;
+using DD = F90DoubleDouble;
+using Cx = F90Complex32;
 using dd::store;       // a REAL*16 result slot
 using real16::abs_dd;  // fabsl
 using real16::scale;   // ldexpl
@@ -55,7 +55,7 @@ MORVEX_DD_INLINE Cx mul(const Cx& a, const Cx& b) {
 }
 
 // A REAL*16 entry point f(result, x) as a value: f(x).
-using Real16Fn = DoubleDouble* (*)(DoubleDouble*, DoubleDouble);
+using Real16Fn = F90DoubleDouble* (*)(F90DoubleDouble*, F90DoubleDouble);
 MORVEX_DD_INLINE DD value_of(Real16Fn f, DD x) {
   DD r;
   f(&r, x);
@@ -146,25 +146,25 @@ MORVEX_DD_INLINE LogParts log_parts(DD x, DD y) {
 
 }  // namespace morvex::complex32
 
-using morvex::Complex32;
-using morvex::DoubleDouble;
+using morvex::F90Complex32;
+using morvex::F90DoubleDouble;
 
 // The entry points of this family. Results go through the hidden result
 // pointer, which is returned; arguments are by value (a COMPLEX*32 takes
 // eight stack slots: real hi, real lo, imaginary hi, imaginary lo).
-F90_API Complex32* _morvex_cqmul(Complex32* res, Complex32 z1, Complex32 z2);
-F90_API Complex32* _morvex_cqdiv(Complex32* res, Complex32 z1, Complex32 z2);
-F90_API Complex32* _morvex_cqtoi(Complex32* res, Complex32 z, int32_t n);
-F90_API Complex32* _morvex_cpowl(Complex32* res, Complex32 z, Complex32 w);
-F90_API DoubleDouble* _morvex_cabsl(DoubleDouble* res, Complex32 z);
-F90_API DoubleDouble* _morvex_I_cabsl(DoubleDouble* res, const Complex32* z);
-F90_API Complex32* _morvex_csqrtl(Complex32* res, Complex32 z);
-F90_API Complex32* _morvex_I_csqrtl(Complex32* res, const Complex32* z);
-F90_API Complex32* _morvex_cexpl(Complex32* res, Complex32 z);
-F90_API Complex32* _morvex_I_cexpl(Complex32* res, const Complex32* z);
-F90_API Complex32* _morvex_clogl(Complex32* res, Complex32 z);
-F90_API Complex32* _morvex_I_clogl(Complex32* res, const Complex32* z);
-F90_API Complex32* _morvex_csinl(Complex32* res, Complex32 z);
-F90_API Complex32* _morvex_I_csinl(Complex32* res, const Complex32* z);
-F90_API Complex32* _morvex_ccosl(Complex32* res, Complex32 z);
-F90_API Complex32* _morvex_I_ccosl(Complex32* res, const Complex32* z);
+F90_API F90Complex32* _morvex_cqmul(F90Complex32* res, F90Complex32 z1, F90Complex32 z2);
+F90_API F90Complex32* _morvex_cqdiv(F90Complex32* res, F90Complex32 z1, F90Complex32 z2);
+F90_API F90Complex32* _morvex_cqtoi(F90Complex32* res, F90Complex32 z, int32_t n);
+F90_API F90Complex32* _morvex_cpowl(F90Complex32* res, F90Complex32 z, F90Complex32 w);
+F90_API F90DoubleDouble* _morvex_cabsl(F90DoubleDouble* res, F90Complex32 z);
+F90_API F90DoubleDouble* _morvex_I_cabsl(F90DoubleDouble* res, const F90Complex32* z);
+F90_API F90Complex32* _morvex_csqrtl(F90Complex32* res, F90Complex32 z);
+F90_API F90Complex32* _morvex_I_csqrtl(F90Complex32* res, const F90Complex32* z);
+F90_API F90Complex32* _morvex_cexpl(F90Complex32* res, F90Complex32 z);
+F90_API F90Complex32* _morvex_I_cexpl(F90Complex32* res, const F90Complex32* z);
+F90_API F90Complex32* _morvex_clogl(F90Complex32* res, F90Complex32 z);
+F90_API F90Complex32* _morvex_I_clogl(F90Complex32* res, const F90Complex32* z);
+F90_API F90Complex32* _morvex_csinl(F90Complex32* res, F90Complex32 z);
+F90_API F90Complex32* _morvex_I_csinl(F90Complex32* res, const F90Complex32* z);
+F90_API F90Complex32* _morvex_ccosl(F90Complex32* res, F90Complex32 z);
+F90_API F90Complex32* _morvex_I_ccosl(F90Complex32* res, const F90Complex32* z);

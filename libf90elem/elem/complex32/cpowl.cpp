@@ -37,7 +37,7 @@ bool small_integer(DD c) {
 
 }  // namespace
 
-Complex32* _morvex_cpowl(Complex32* res, Complex32 z, Complex32 w) {
+F90Complex32* _morvex_cpowl(F90Complex32* res, F90Complex32 z, F90Complex32 w) {
   const DD x = z.re, y = z.im, c = w.re, d = w.im;
   if (is_zero(z)) return is_zero(w) ? store(res, kNaNPart, kNaNPart) : store(res, kZero, kZero);
   if (is_zero(d) && small_integer(c)) {

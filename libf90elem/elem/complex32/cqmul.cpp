@@ -20,12 +20,12 @@
 namespace dd = morvex::dd;
 using namespace morvex::complex32;
 
-Complex32* _morvex_cqmul(Complex32* res, Complex32 z1, Complex32 z2) {
+F90Complex32* _morvex_cqmul(F90Complex32* res, F90Complex32 z1, F90Complex32 z2) {
   const Cx p = mul(z1, z2);
   return store(res, p.re, p.im);
 }
 
-Complex32* _morvex_cqdiv(Complex32* res, Complex32 z1, Complex32 z2) {
+F90Complex32* _morvex_cqdiv(F90Complex32* res, F90Complex32 z1, F90Complex32 z2) {
   const DD x1 = z1.re, y1 = z1.im, x2 = z2.re, y2 = z2.im;
   const DD ax = abs_dd(x2), ay = abs_dd(y2);
   if (is_zero(ax) && is_zero(ay)) return store(res, kNaNPart, kNaNPart);

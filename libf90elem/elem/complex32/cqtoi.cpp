@@ -22,7 +22,7 @@
 namespace dd = morvex::dd;
 using namespace morvex::complex32;
 
-Complex32* _morvex_cqtoi(Complex32* res, Complex32 z, int32_t n) {
+F90Complex32* _morvex_cqtoi(F90Complex32* res, F90Complex32 z, int32_t n) {
   if (is_zero(z)) return n == 0 ? store(res, kOne, kZero) : store(res, kZero, kZero);
   Cx base = z;
   if (n < 0) {

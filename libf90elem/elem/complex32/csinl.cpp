@@ -35,16 +35,16 @@ MORVEX_DD_INLINE Factors factors(const Cx& z) {
 
 }  // namespace
 
-Complex32* _morvex_csinl(Complex32* res, Complex32 z) {
+F90Complex32* _morvex_csinl(F90Complex32* res, F90Complex32 z) {
   if (std::isnan(z.im.hi)) return store(res, kNaNPart, kNaNPart);
   const Factors f = factors(z);
   return store(res, mul_overflowed(f.s, f.ch), mul_overflowed(f.c, f.sh));
 }
-MORVEX_BY_REF_HIDDEN(Complex32, _morvex_I_csinl, _morvex_csinl, Complex32)
+MORVEX_BY_REF_HIDDEN(F90Complex32, _morvex_I_csinl, _morvex_csinl, F90Complex32)
 
-Complex32* _morvex_ccosl(Complex32* res, Complex32 z) {
+F90Complex32* _morvex_ccosl(F90Complex32* res, F90Complex32 z) {
   if (std::isnan(z.im.hi)) return store(res, kNaNPart, kNaNPart);
   const Factors f = factors(z);
   return store(res, mul_overflowed(f.c, f.ch), mul_overflowed(dd::neg(f.s), f.sh));
 }
-MORVEX_BY_REF_HIDDEN(Complex32, _morvex_I_ccosl, _morvex_ccosl, Complex32)
+MORVEX_BY_REF_HIDDEN(F90Complex32, _morvex_I_ccosl, _morvex_ccosl, F90Complex32)

@@ -57,7 +57,7 @@ DD refine(double a0, DD v, bool cosine) {
 
 }  // namespace
 
-DoubleDouble* _morvex_asinl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_asinl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (x.hi < -1.0 || x.hi > 1.0) return store(res, {kNaN, 0.0});
   const DD a = abs_dd(x);
   if (a.hi >= kAsinHalfAngle) {
@@ -69,7 +69,7 @@ DoubleDouble* _morvex_asinl(DoubleDouble* res, DoubleDouble x) {
   return store(res, refine(dasin(x.hi), x, false));
 }
 
-DoubleDouble* _morvex_acosl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_acosl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (x.hi < -1.0 || x.hi > 1.0) return store(res, {kNaN, 0.0});
   const DD a = abs_dd(x);
   if (a.hi >= kAsinHalfAngle) {
@@ -81,14 +81,14 @@ DoubleDouble* _morvex_acosl(DoubleDouble* res, DoubleDouble x) {
   return store(res, refine(dacos(x.hi), x, true));
 }
 
-DoubleDouble* _morvex_asindl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_asindl(F90DoubleDouble* res, F90DoubleDouble x) {
   return in_degrees<_morvex_asinl>(res, x);
 }
-DoubleDouble* _morvex_acosdl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_acosdl(F90DoubleDouble* res, F90DoubleDouble x) {
   return in_degrees<_morvex_acosl>(res, x);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_asinl, _morvex_asinl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_acosl, _morvex_acosl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_asindl, _morvex_asindl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_acosdl, _morvex_acosdl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_asinl, _morvex_asinl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_acosl, _morvex_acosl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_asindl, _morvex_asindl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_acosdl, _morvex_acosdl, F90DoubleDouble)

@@ -43,7 +43,7 @@ DD angle_at_infinity(DD y, DD x) {
 
 }  // namespace
 
-DoubleDouble* _morvex_atan2l(DoubleDouble* res, DoubleDouble y, DoubleDouble x) {
+F90DoubleDouble* _morvex_atan2l(F90DoubleDouble* res, F90DoubleDouble y, F90DoubleDouble x) {
   if (x.hi == 0.0) {
     if (y.hi == 0.0) return store(res, {0.0, 0.0});
     return store(res, y.hi < 0.0 ? dd::neg(kPio2) : kPio2);
@@ -65,11 +65,11 @@ DoubleDouble* _morvex_atan2l(DoubleDouble* res, DoubleDouble y, DoubleDouble x) 
   return store(res, dd::sub({a0, 0.0}, d));
 }
 
-DoubleDouble* _morvex_atan2dl(DoubleDouble* res, DoubleDouble y, DoubleDouble x) {
+F90DoubleDouble* _morvex_atan2dl(F90DoubleDouble* res, F90DoubleDouble y, F90DoubleDouble x) {
   DD r;
   _morvex_atan2l(&r, y, x);
   return store(res, dd::mul(r, kRad2Deg));
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_atan2l, _morvex_atan2l, DoubleDouble, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_atan2dl, _morvex_atan2dl, DoubleDouble, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_atan2l, _morvex_atan2l, F90DoubleDouble, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_atan2dl, _morvex_atan2dl, F90DoubleDouble, F90DoubleDouble)

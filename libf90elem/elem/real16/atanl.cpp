@@ -20,7 +20,7 @@
 namespace dd = morvex::dd;
 using namespace morvex::real16;
 
-DoubleDouble* _morvex_atanl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_atanl(F90DoubleDouble* res, F90DoubleDouble x) {
   const bool negative = x.hi < 0.0;
   // The fold at tan(3pi/8) would give -1/Inf = NaN in double-double division.
   if (std::isinf(x.hi)) return store(res, negative ? dd::neg(kPio2) : kPio2);
@@ -40,9 +40,9 @@ DoubleDouble* _morvex_atanl(DoubleDouble* res, DoubleDouble x) {
   return store(res, negative ? dd::neg(r) : r);
 }
 
-DoubleDouble* _morvex_atandl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_atandl(F90DoubleDouble* res, F90DoubleDouble x) {
   return in_degrees<_morvex_atanl>(res, x);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_atanl, _morvex_atanl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_atandl, _morvex_atandl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_atanl, _morvex_atanl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_atandl, _morvex_atandl, F90DoubleDouble)

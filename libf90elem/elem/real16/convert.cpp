@@ -35,37 +35,37 @@ MORVEX_DD_INLINE DD from_int64(int64_t n) {
 
 }  // namespace
 
-DoubleDouble* _morvex_ll2q(DoubleDouble* res, int64_t n) { return store(res, from_int64(n)); }
+F90DoubleDouble* _morvex_ll2q(F90DoubleDouble* res, int64_t n) { return store(res, from_int64(n)); }
 
-DoubleDouble* _morvex_ull2q(DoubleDouble* res, uint64_t n) { return store(res, from_magnitude(n)); }
+F90DoubleDouble* _morvex_ull2q(F90DoubleDouble* res, uint64_t n) { return store(res, from_magnitude(n)); }
 
-int64_t _morvex_q2ll(DoubleDouble x) { return dd::to_int64(x); }
+int64_t _morvex_q2ll(F90DoubleDouble x) { return dd::to_int64(x); }
 
-uint64_t _morvex_q2ull(DoubleDouble x) {
+uint64_t _morvex_q2ull(F90DoubleDouble x) {
   if (dd::biased_exponent(x.hi) >= dd::kBiased2To63) return UINT64_MAX;
   return dd::trunc_to_bits64(x);
 }
 
-DoubleDouble* _morvex_qaddk(DoubleDouble* res, DoubleDouble a, int64_t k) {
+F90DoubleDouble* _morvex_qaddk(F90DoubleDouble* res, F90DoubleDouble a, int64_t k) {
   return store(res, dd::add(a, from_int64(k)));
 }
 
-DoubleDouble* _morvex_qsubk(DoubleDouble* res, DoubleDouble a, int64_t k) {
+F90DoubleDouble* _morvex_qsubk(F90DoubleDouble* res, F90DoubleDouble a, int64_t k) {
   return store(res, dd::sub(a, from_int64(k)));
 }
 
-DoubleDouble* _morvex_ksubq(DoubleDouble* res, int64_t k, DoubleDouble b) {
+F90DoubleDouble* _morvex_ksubq(F90DoubleDouble* res, int64_t k, F90DoubleDouble b) {
   return store(res, dd::sub(from_int64(k), b));
 }
 
-DoubleDouble* _morvex_qmulk(DoubleDouble* res, DoubleDouble a, int64_t k) {
+F90DoubleDouble* _morvex_qmulk(F90DoubleDouble* res, F90DoubleDouble a, int64_t k) {
   return store(res, dd::mul(a, from_int64(k)));
 }
 
-DoubleDouble* _morvex_qdivk(DoubleDouble* res, DoubleDouble a, int64_t k) {
+F90DoubleDouble* _morvex_qdivk(F90DoubleDouble* res, F90DoubleDouble a, int64_t k) {
   return store(res, dd::div(a, from_int64(k)));
 }
 
-DoubleDouble* _morvex_kdivq(DoubleDouble* res, int64_t k, DoubleDouble b) {
+F90DoubleDouble* _morvex_kdivq(F90DoubleDouble* res, int64_t k, F90DoubleDouble b) {
   return store(res, dd::div(from_int64(k), b));
 }

@@ -15,7 +15,7 @@
 namespace dd = morvex::dd;
 using namespace morvex::real16;
 
-DoubleDouble* _morvex_coshl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_coshl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (x.hi == 0.0 || std::isnan(x.hi)) return store(res, {1.0, 0.0});
   const DD a = abs_dd(x);
   DD e;
@@ -25,4 +25,4 @@ DoubleDouble* _morvex_coshl(DoubleDouble* res, DoubleDouble x) {
   return store(res, r);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_coshl, _morvex_coshl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_coshl, _morvex_coshl, F90DoubleDouble)

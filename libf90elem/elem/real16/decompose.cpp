@@ -54,7 +54,7 @@ double scale_low(double lo, int e) {
 
 }  // namespace
 
-DoubleDouble* _morvex_frexpl(DoubleDouble* res, DoubleDouble x, int32_t* e) {
+F90DoubleDouble* _morvex_frexpl(F90DoubleDouble* res, F90DoubleDouble x, int32_t* e) {
   if (x.hi == 0.0 || std::isnan(x.hi)) {
     *e = 0;
     return store(res, {0.0, 0.0});
@@ -66,6 +66,6 @@ DoubleDouble* _morvex_frexpl(DoubleDouble* res, DoubleDouble x, int32_t* e) {
   return store(res, {dd::from_bits(sign | kHalfExponent | n.fraction), scale_low(x.lo, exponent)});
 }
 
-DoubleDouble* _morvex_ldexpl(DoubleDouble* res, DoubleDouble x, int32_t n) {
+F90DoubleDouble* _morvex_ldexpl(F90DoubleDouble* res, F90DoubleDouble x, int32_t n) {
   return store(res, {dd::scale_pow2(x.hi, n), dd::scale_pow2(x.lo, n)});
 }

@@ -39,7 +39,7 @@ DD times(DD x, double pow2) { return {x.hi * pow2, x.lo * pow2}; }
 
 }  // namespace
 
-DoubleDouble* _morvex_expl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_expl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (std::isnan(x.hi)) return store(res, {x.hi + x.hi, x.hi + x.hi});
   const DD r = dd::div(x, kLn2);
   const double half = r.hi >= 0.0 ? r.hi + 0.5 : r.hi - 0.5;
@@ -67,4 +67,4 @@ DoubleDouble* _morvex_expl(DoubleDouble* res, DoubleDouble x) {
   return store(res, y);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_expl, _morvex_expl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_expl, _morvex_expl, F90DoubleDouble)

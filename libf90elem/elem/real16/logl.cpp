@@ -33,7 +33,7 @@ DD ratio(DD x, const DD* num, int32_t n, const DD* den, int32_t m) {
 
 }  // namespace
 
-DoubleDouble* _morvex_logl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_logl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (!(x.hi > 0.0)) return store(res, {x.hi == 0.0 ? -HUGE_VAL : kNaN, 0.0});
   if (std::isinf(x.hi)) return store(res, {HUGE_VAL, 0.0});
   int32_t e;
@@ -70,7 +70,7 @@ DoubleDouble* _morvex_logl(DoubleDouble* res, DoubleDouble x) {
   return store(res, dd::add(dd::add(t, m), dd::mul_i(kLogC2, e)));
 }
 
-DoubleDouble* _morvex_log10l(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_log10l(F90DoubleDouble* res, F90DoubleDouble x) {
   DD l;
   _morvex_logl(&l, x);
   // An infinite logarithm stays infinite (the product's error term would
@@ -79,5 +79,5 @@ DoubleDouble* _morvex_log10l(DoubleDouble* res, DoubleDouble x) {
   return store(res, dd::mul(l, kLog10e));
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_logl, _morvex_logl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_log10l, _morvex_log10l, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_logl, _morvex_logl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_log10l, _morvex_log10l, F90DoubleDouble)

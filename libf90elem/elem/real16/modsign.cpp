@@ -18,26 +18,26 @@ namespace dd = morvex::dd;
 using dd::DD;
 using dd::store;
 
-DoubleDouble* _morvex_fmodl(DoubleDouble* res, DoubleDouble a, DoubleDouble b) {
+F90DoubleDouble* _morvex_fmodl(F90DoubleDouble* res, F90DoubleDouble a, F90DoubleDouble b) {
   if (b.hi == 0.0 || std::isnan(b.hi)) return store(res, {_morvex_DOUBLE_NAN, 0.0});
   const DD t = dd::aint_dd(dd::div(a, b));
   return store(res, dd::sub(a, dd::mul(t, b)));
 }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_fmodl, _morvex_fmodl, DoubleDouble, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_fmodl, _morvex_fmodl, F90DoubleDouble, F90DoubleDouble)
 
-DoubleDouble* _morvex_fdiml(DoubleDouble* res, DoubleDouble a, DoubleDouble b) {
+F90DoubleDouble* _morvex_fdiml(F90DoubleDouble* res, F90DoubleDouble a, F90DoubleDouble b) {
   const DD d = dd::sub(a, b);
   return store(res, d.hi >= 0.0 ? d : DD{0.0, 0.0});
 }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_fdiml, _morvex_fdiml, DoubleDouble, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_fdiml, _morvex_fdiml, F90DoubleDouble, F90DoubleDouble)
 
-DoubleDouble* _morvex_fabsl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_fabsl(F90DoubleDouble* res, F90DoubleDouble x) {
   return store(res, x.hi < 0.0 ? dd::neg(x) : x);
 }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_fabsl, _morvex_fabsl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_fabsl, _morvex_fabsl, F90DoubleDouble)
 
-DoubleDouble* _morvex_copysignl(DoubleDouble* res, DoubleDouble a, DoubleDouble b) {
+F90DoubleDouble* _morvex_copysignl(F90DoubleDouble* res, F90DoubleDouble a, F90DoubleDouble b) {
   const bool b_negative = std::signbit(b.hi) && b.hi != 0.0 && !std::isnan(b.hi);
   return store(res, std::signbit(a.hi) != b_negative ? dd::neg(a) : a);
 }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_copysignl, _morvex_copysignl, DoubleDouble, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_copysignl, _morvex_copysignl, F90DoubleDouble, F90DoubleDouble)

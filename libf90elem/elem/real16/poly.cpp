@@ -10,13 +10,13 @@
 
 using namespace morvex::real16;
 
-DoubleDouble* _morvex_polyN(DoubleDouble* res, DoubleDouble x, const DoubleDouble* c,
+F90DoubleDouble* _morvex_polyN(F90DoubleDouble* res, F90DoubleDouble x, const F90DoubleDouble* c,
                             int32_t n) {
   if (n < 0) return store(res, {0.0, 0.0});
   return store(res, poly(x, c, n));
 }
 
-DoubleDouble* _morvex_polyD(DoubleDouble* res, DoubleDouble x, const DoubleDouble* c,
+F90DoubleDouble* _morvex_polyD(F90DoubleDouble* res, F90DoubleDouble x, const F90DoubleDouble* c,
                             int32_t n) {
   if (n <= 0) return store(res, {1.0, 0.0});
   return store(res, poly_monic(x, c, n));

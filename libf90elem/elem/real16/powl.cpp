@@ -93,15 +93,15 @@ bool integral(double v, bool& odd) {
 
 }  // namespace
 
-DoubleDouble* _morvex_powli(DoubleDouble* res, DoubleDouble x, int32_t n) {
+F90DoubleDouble* _morvex_powli(F90DoubleDouble* res, F90DoubleDouble x, int32_t n) {
   return store(res, integer_power<int32_t, uint32_t, false>(x, n));
 }
 
-DoubleDouble* _morvex_powlk(DoubleDouble* res, DoubleDouble x, int64_t n) {
+F90DoubleDouble* _morvex_powlk(F90DoubleDouble* res, F90DoubleDouble x, int64_t n) {
   return store(res, integer_power<int64_t, uint64_t, true>(x, n));
 }
 
-DoubleDouble* _morvex_powl(DoubleDouble* res, DoubleDouble x, DoubleDouble y) {
+F90DoubleDouble* _morvex_powl(F90DoubleDouble* res, F90DoubleDouble x, F90DoubleDouble y) {
   if (is_zero_or_nan(y.hi)) return store(res, {1.0, 0.0});
   if ((x.hi == 1.0 || std::isnan(x.hi)) && is_zero_or_nan(x.lo)) return store(res, x);
   bool negate_result = false;
@@ -138,6 +138,6 @@ DoubleDouble* _morvex_powl(DoubleDouble* res, DoubleDouble x, DoubleDouble y) {
   return store(res, {kNaN, 0.0});
 }
 
-DoubleDouble* _morvex_powld(DoubleDouble* res, DoubleDouble x, double d) {
+F90DoubleDouble* _morvex_powld(F90DoubleDouble* res, F90DoubleDouble x, double d) {
   return _morvex_powl(res, x, {d, 0.0});
 }

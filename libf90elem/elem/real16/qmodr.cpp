@@ -19,7 +19,7 @@
 namespace dd = morvex::dd;
 using namespace morvex::real16;
 
-void _morvex_qmodr(DoubleDouble x, DoubleDouble p, int32_t* k, DoubleDouble* r) {
+void _morvex_qmodr(F90DoubleDouble x, F90DoubleDouble p, int32_t* k, F90DoubleDouble* r) {
   if (p.hi == 0.0 || std::isnan(p.hi)) {
     *r = {__builtin_nan(""), 0.0};
     return;

@@ -16,7 +16,7 @@
 
 namespace morvex::real16 {
 
-using DD = DoubleDouble;
+using DD = F90DoubleDouble;
 
 constexpr DD dd_bits(uint64_t hi, uint64_t lo) {
   return {std::bit_cast<double>(hi), std::bit_cast<double>(lo)};
@@ -64,23 +64,23 @@ using dd::store;
 
 }  // namespace morvex::real16
 
-using morvex::DoubleDouble;
+using morvex::F90DoubleDouble;
 
 // The entry points of this family (all by value; the _morvex_I_ twins are
 // defined beside them).
-F90_API DoubleDouble* _morvex_expl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_logl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_log10l(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_sqrtl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_powli(DoubleDouble* res, DoubleDouble x, int32_t n);
-F90_API DoubleDouble* _morvex_powlk(DoubleDouble* res, DoubleDouble x, int64_t n);
-F90_API DoubleDouble* _morvex_powl(DoubleDouble* res, DoubleDouble x, DoubleDouble y);
-F90_API DoubleDouble* _morvex_powld(DoubleDouble* res, DoubleDouble x, double d);
-F90_API DoubleDouble* _morvex_polyN(DoubleDouble* res, DoubleDouble x, const DoubleDouble* c,
+F90_API F90DoubleDouble* _morvex_expl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_logl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_log10l(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_sqrtl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_powli(F90DoubleDouble* res, F90DoubleDouble x, int32_t n);
+F90_API F90DoubleDouble* _morvex_powlk(F90DoubleDouble* res, F90DoubleDouble x, int64_t n);
+F90_API F90DoubleDouble* _morvex_powl(F90DoubleDouble* res, F90DoubleDouble x, F90DoubleDouble y);
+F90_API F90DoubleDouble* _morvex_powld(F90DoubleDouble* res, F90DoubleDouble x, double d);
+F90_API F90DoubleDouble* _morvex_polyN(F90DoubleDouble* res, F90DoubleDouble x, const F90DoubleDouble* c,
                                     int32_t n);
-F90_API DoubleDouble* _morvex_polyD(DoubleDouble* res, DoubleDouble x, const DoubleDouble* c,
+F90_API F90DoubleDouble* _morvex_polyD(F90DoubleDouble* res, F90DoubleDouble x, const F90DoubleDouble* c,
                                     int32_t n);
-F90_API void _morvex_qmodr(DoubleDouble x, DoubleDouble p, int32_t* k, DoubleDouble* r);
-F90_API DoubleDouble* _morvex_sinhl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_coshl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_tanhl(DoubleDouble* res, DoubleDouble x);
+F90_API void _morvex_qmodr(F90DoubleDouble x, F90DoubleDouble p, int32_t* k, F90DoubleDouble* r);
+F90_API F90DoubleDouble* _morvex_sinhl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_coshl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_tanhl(F90DoubleDouble* res, F90DoubleDouble x);

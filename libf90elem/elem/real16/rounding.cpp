@@ -37,36 +37,36 @@ int32_t nint32(DD x) {
 
 }  // namespace
 
-DoubleDouble* _morvex_qint(DoubleDouble* res, DoubleDouble x) { return store(res, dd::aint_dd(x)); }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_qint, _morvex_qint, DoubleDouble)
+F90DoubleDouble* _morvex_qint(F90DoubleDouble* res, F90DoubleDouble x) { return store(res, dd::aint_dd(x)); }
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_qint, _morvex_qint, F90DoubleDouble)
 
-DoubleDouble* _morvex_qnint(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_qnint(F90DoubleDouble* res, F90DoubleDouble x) {
   return store(res, dd::anint_dd(x));
 }
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_qnint, _morvex_qnint, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_qnint, _morvex_qnint, F90DoubleDouble)
 
-DoubleDouble* _morvex_floorl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_floorl(F90DoubleDouble* res, F90DoubleDouble x) {
   return store(res, dd::floor_dd(x));
 }
 
-DoubleDouble* _morvex_ceill(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_ceill(F90DoubleDouble* res, F90DoubleDouble x) {
   return store(res, dd::ceil_dd(x));
 }
 
-int32_t _morvex_ifloorl(DoubleDouble x) { return x87::store_int32(dd::floor_dd(x).hi); }
+int32_t _morvex_ifloorl(F90DoubleDouble x) { return x87::store_int32(dd::floor_dd(x).hi); }
 
-int32_t _morvex_iceill(DoubleDouble x) { return x87::store_int32(dd::ceil_dd(x).hi); }
+int32_t _morvex_iceill(F90DoubleDouble x) { return x87::store_int32(dd::ceil_dd(x).hi); }
 
-int32_t _morvex_iqnint(DoubleDouble x) { return nint32(x); }
-MORVEX_BY_REF(int32_t, _morvex_I_iqnint, _morvex_iqnint, DoubleDouble)
+int32_t _morvex_iqnint(F90DoubleDouble x) { return nint32(x); }
+MORVEX_BY_REF(int32_t, _morvex_I_iqnint, _morvex_iqnint, F90DoubleDouble)
 
-int32_t _morvex_jiqnnt(DoubleDouble x) { return nint32(x); }
-MORVEX_BY_REF(int32_t, _morvex_I_jiqnnt, _morvex_jiqnnt, DoubleDouble)
+int32_t _morvex_jiqnnt(F90DoubleDouble x) { return nint32(x); }
+MORVEX_BY_REF(int32_t, _morvex_I_jiqnnt, _morvex_jiqnnt, F90DoubleDouble)
 
-int32_t _morvex_iiqnnt(DoubleDouble x) {
+int32_t _morvex_iiqnnt(F90DoubleDouble x) {
   return static_cast<int16_t>(static_cast<uint16_t>(nint32(x)));
 }
-MORVEX_BY_REF(int32_t, _morvex_I_iiqnnt, _morvex_iiqnnt, DoubleDouble)
+MORVEX_BY_REF(int32_t, _morvex_I_iiqnnt, _morvex_iiqnnt, F90DoubleDouble)
 
-int64_t _morvex_kiqnnt(DoubleDouble x) { return dd::to_int64(plus_half_away(x)); }
-MORVEX_BY_REF(int64_t, _morvex_I_kiqnnt, _morvex_kiqnnt, DoubleDouble)
+int64_t _morvex_kiqnnt(F90DoubleDouble x) { return dd::to_int64(plus_half_away(x)); }
+MORVEX_BY_REF(int64_t, _morvex_I_kiqnnt, _morvex_kiqnnt, F90DoubleDouble)

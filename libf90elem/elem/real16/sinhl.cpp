@@ -39,7 +39,7 @@ DD series(DD x) {
 
 }  // namespace
 
-DoubleDouble* _morvex_sinhl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_sinhl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (x.hi == 0.0 || std::isnan(x.hi)) return store(res, {0.0, 0.0});
   const DD a = abs_dd(x);
   if (dd::sub_d(a, kSeriesLimit).hi <= 0.0) return store(res, series(x));
@@ -50,4 +50,4 @@ DoubleDouble* _morvex_sinhl(DoubleDouble* res, DoubleDouble x) {
   return store(res, r);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_sinhl, _morvex_sinhl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_sinhl, _morvex_sinhl, F90DoubleDouble)

@@ -82,7 +82,7 @@ void series_step(DD& term, DD u, double n, bool positive, double full, DD& sum) 
 
 }  // namespace
 
-bool reduce(DoubleDouble x, Reduced* r) {
+bool reduce(F90DoubleDouble x, Reduced* r) {
   if (!std::isfinite(x.hi)) return false;
   const double* pi = kPiParts;
   const double* c = kPio40Parts;
@@ -126,7 +126,7 @@ bool reduce(DoubleDouble x, Reduced* r) {
   return true;
 }
 
-void sin_cos_reduced(const Reduced* r, DoubleDouble* sn, DoubleDouble* cs) {
+void sin_cos_reduced(const Reduced* r, F90DoubleDouble* sn, F90DoubleDouble* cs) {
   const DD u = r->u;
   DD c = {0.0, 0.0}, s = {0.0, 0.0};  // cos u - 1 and sin u - u
   DD term = u;
@@ -157,7 +157,7 @@ void sin_cos_reduced(const Reduced* r, DoubleDouble* sn, DoubleDouble* cs) {
   }
 }
 
-DoubleDouble* sct_reduced(DoubleDouble* res, const Reduced* r, int32_t mode) {
+F90DoubleDouble* sct_reduced(F90DoubleDouble* res, const Reduced* r, int32_t mode) {
   DD sn, cs;
   sin_cos_reduced(r, mode != kCosine ? &sn : nullptr, mode != kSine ? &cs : nullptr);
   if (mode == kSine) return store(res, sn);
@@ -170,24 +170,24 @@ DoubleDouble* sct_reduced(DoubleDouble* res, const Reduced* r, int32_t mode) {
 
 using namespace morvex::real16;
 
-DoubleDouble* _morvex_sct(DoubleDouble* res, DoubleDouble x, int32_t mode) {
+F90DoubleDouble* _morvex_sct(F90DoubleDouble* res, F90DoubleDouble x, int32_t mode) {
   Reduced r;
   if (!reduce(x, &r)) return store(res, {__builtin_nan(""), 0.0});
   return sct_reduced(res, &r, mode);
 }
 
-DoubleDouble* _morvex_sinl(DoubleDouble* res, DoubleDouble x) { return _morvex_sct(res, x, kSine); }
-DoubleDouble* _morvex_cosl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_sinl(F90DoubleDouble* res, F90DoubleDouble x) { return _morvex_sct(res, x, kSine); }
+F90DoubleDouble* _morvex_cosl(F90DoubleDouble* res, F90DoubleDouble x) {
   return _morvex_sct(res, x, kCosine);
 }
-DoubleDouble* _morvex_sindl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_sindl(F90DoubleDouble* res, F90DoubleDouble x) {
   return _morvex_sct(res, morvex::dd::mul(x, kDeg2Rad), kSine);
 }
-DoubleDouble* _morvex_cosdl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_cosdl(F90DoubleDouble* res, F90DoubleDouble x) {
   return _morvex_sct(res, morvex::dd::mul(x, kDeg2Rad), kCosine);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_sinl, _morvex_sinl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_cosl, _morvex_cosl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_sindl, _morvex_sindl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_cosdl, _morvex_cosdl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_sinl, _morvex_sinl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_cosl, _morvex_cosl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_sindl, _morvex_sindl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_cosdl, _morvex_cosdl, F90DoubleDouble)

@@ -26,7 +26,7 @@ inline double hardware_sqrt(double x) {
 
 }  // namespace
 
-DoubleDouble* _morvex_sqrtl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_sqrtl(F90DoubleDouble* res, F90DoubleDouble x) {
   if (x.hi < 0.0) return store(res, {__builtin_nan(""), 0.0});
   if (x.hi == 0.0 || std::isnan(x.hi)) return store(res, {0.0, 0.0});
   // The exact square of an infinite root has a NaN error term.
@@ -37,4 +37,4 @@ DoubleDouble* _morvex_sqrtl(DoubleDouble* res, DoubleDouble x) {
   return store(res, dd::renorm(s, c));
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_sqrtl, _morvex_sqrtl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_sqrtl, _morvex_sqrtl, F90DoubleDouble)

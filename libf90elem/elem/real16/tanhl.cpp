@@ -21,7 +21,7 @@ constexpr double kRationalLimit = 0.625;
 
 }  // namespace
 
-DoubleDouble* _morvex_tanhl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_tanhl(F90DoubleDouble* res, F90DoubleDouble x) {
   const DD a = abs_dd(x);
   // (An infinite |x| would make the difference NaN: test it by itself.)
   if (std::isinf(x.hi) || dd::sub(a, kTanhLimit).hi > 0.0)
@@ -37,4 +37,4 @@ DoubleDouble* _morvex_tanhl(DoubleDouble* res, DoubleDouble x) {
   return store(res, dd::add(x, dd::mul(x, dd::mul(z, r))));
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_tanhl, _morvex_tanhl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_tanhl, _morvex_tanhl, F90DoubleDouble)

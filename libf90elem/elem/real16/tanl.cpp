@@ -14,18 +14,18 @@
 
 using namespace morvex::real16;
 
-DoubleDouble* _morvex_tanl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_tanl(F90DoubleDouble* res, F90DoubleDouble x) {
   return _morvex_sct(res, x, kTangent);
 }
 
-DoubleDouble* _morvex_cotl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_cotl(F90DoubleDouble* res, F90DoubleDouble x) {
   return store(res, morvex::dd::d_div(1.0, sct(x, kTangent)));
 }
 
-DoubleDouble* _morvex_tandl(DoubleDouble* res, DoubleDouble x) {
+F90DoubleDouble* _morvex_tandl(F90DoubleDouble* res, F90DoubleDouble x) {
   return _morvex_sct(res, morvex::dd::mul(x, kDeg2Rad), kTangent);
 }
 
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_tanl, _morvex_tanl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_cotl, _morvex_cotl, DoubleDouble)
-MORVEX_BY_REF_HIDDEN(DoubleDouble, _morvex_I_tandl, _morvex_tandl, DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_tanl, _morvex_tanl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_cotl, _morvex_cotl, F90DoubleDouble)
+MORVEX_BY_REF_HIDDEN(F90DoubleDouble, _morvex_I_tandl, _morvex_tandl, F90DoubleDouble)

@@ -37,8 +37,8 @@ inline double dasin(double x) { return static_cast<double>(_morvex_asinacos(x, 0
 inline double dacos(double x) { return static_cast<double>(_morvex_asinacos(x, 1)); }
 
 // An inverse function's result in degrees: multiplied by 180/pi.
-template <DoubleDouble* (*F)(DoubleDouble*, DoubleDouble)>
-DoubleDouble* in_degrees(DoubleDouble* res, DoubleDouble x) {
+template <F90DoubleDouble* (*F)(F90DoubleDouble*, F90DoubleDouble)>
+F90DoubleDouble* in_degrees(F90DoubleDouble* res, F90DoubleDouble x) {
   DD r;
   F(&r, x);
   return store(res, dd::mul(r, kRad2Deg));
@@ -53,22 +53,22 @@ DoubleDouble* in_degrees(DoubleDouble* res, DoubleDouble x) {
 
 }  // namespace morvex::real16
 
-using morvex::DoubleDouble;
+using morvex::F90DoubleDouble;
 
 // The entry points of this family (all by value; the _morvex_I_ twins are
 // defined beside them).
-F90_API DoubleDouble* _morvex_sinl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_cosl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_tanl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_cotl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_sindl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_cosdl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_tandl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_asinl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_acosl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_atanl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_atan2l(DoubleDouble* res, DoubleDouble y, DoubleDouble x);
-F90_API DoubleDouble* _morvex_asindl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_acosdl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_atandl(DoubleDouble* res, DoubleDouble x);
-F90_API DoubleDouble* _morvex_atan2dl(DoubleDouble* res, DoubleDouble y, DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_sinl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_cosl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_tanl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_cotl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_sindl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_cosdl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_tandl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_asinl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_acosl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_atanl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_atan2l(F90DoubleDouble* res, F90DoubleDouble y, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_asindl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_acosdl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_atandl(F90DoubleDouble* res, F90DoubleDouble x);
+F90_API F90DoubleDouble* _morvex_atan2dl(F90DoubleDouble* res, F90DoubleDouble y, F90DoubleDouble x);

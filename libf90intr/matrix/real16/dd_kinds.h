@@ -25,8 +25,8 @@
 
 namespace f90::matrix::real16 {
 
-using morvex::Complex32;
-using DD = morvex::DoubleDouble;
+using morvex::F90Complex32;
+using DD = morvex::F90DoubleDouble;
 
 inline constexpr DD kZero{0.0, 0.0};
 inline constexpr DD kOne{1.0, 0.0};
@@ -51,7 +51,7 @@ inline DD widen(int64_t v) {
 inline bool nonzero(const DD& b) { return !qcmp_equal(b, kZero); }
 inline bool nonzero(double b) { return __builtin_islessgreater(b, 0.0); }
 inline bool nonzero(float b) { return __builtin_islessgreater(b, 0.0f); }
-inline bool nonzero(const Complex32& b) { return nonzero(b.re) || nonzero(b.im); }
+inline bool nonzero(const F90Complex32& b) { return nonzero(b.re) || nonzero(b.im); }
 
 // acc + a.b: one multiply (A factor first) and one add (running value first).
 inline void multiply_add(DD& acc, const DD& a, const DD& b) {
@@ -61,7 +61,7 @@ inline void multiply_add(DD& acc, const DD& a, const DD& b) {
 // One COMPLEX*32 term a.b added to acc, no conjugation, in the order of
 // eight calls: ai.bi, ar.br, their difference, br.ai, ar.bi, their sum, then
 // the real and the imaginary accumulation.
-inline void complex_multiply_add(Complex32& acc, const Complex32& a, const Complex32& b) {
+inline void complex_multiply_add(F90Complex32& acc, const F90Complex32& a, const F90Complex32& b) {
   namespace dd = morvex::dd;
   const DD p1 = dd::mul(a.im, b.im);
   const DD p2 = dd::mul(a.re, b.re);
@@ -93,11 +93,11 @@ struct Real16Gemm {
 
 // COMPLEX*32 by COMPLEX*32.
 struct Complex32Gemm {
-  using A = Complex32;
-  using B = Complex32;
-  using C = Complex32;
-  using Acc = Complex32;
-  using Factor = Complex32;
+  using A = F90Complex32;
+  using B = F90Complex32;
+  using C = F90Complex32;
+  using Acc = F90Complex32;
+  using Factor = F90Complex32;
   static constexpr int32_t kSa = 32;
   static constexpr int32_t kSb = 32;
   static Acc zero() { return {kZero, kZero}; }

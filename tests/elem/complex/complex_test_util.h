@@ -17,10 +17,10 @@
 
 // Printing for failure messages (found by argument-dependent lookup: the
 // types are the public header's, in the global namespace).
-inline std::ostream& operator<<(std::ostream& os, const Complex16& z) {
+inline std::ostream& operator<<(std::ostream& os, const F90Complex16& z) {
   return os << "(" << z.re << ", " << z.im << ")";
 }
-inline std::ostream& operator<<(std::ostream& os, const Complex8& z) {
+inline std::ostream& operator<<(std::ostream& os, const F90Complex8& z) {
   return os << "(" << z.re << ", " << z.im << ")";
 }
 
@@ -75,7 +75,7 @@ namespace ctest {
 // The entry points of one kind, for tests written once for both.
 struct Kind16 {
   using T = double;
-  using C = Complex16;
+  using C = F90Complex16;
   static constexpr const char* kName = "COMPLEX*16";
   static constexpr int kDigits = 53;
   static constexpr auto mul = _morvex_cdmul;
@@ -102,7 +102,7 @@ struct Kind16 {
 
 struct Kind8 {
   using T = float;
-  using C = Complex8;
+  using C = F90Complex8;
   static constexpr const char* kName = "COMPLEX*8";
   static constexpr int kDigits = 24;
   static constexpr auto mul = _morvex_cmul;

@@ -26,8 +26,8 @@ struct Z {
   double re, im;
 };
 
-Complex16 c16(Z z) { return {z.re, z.im}; }
-Complex8 c8(Z z) { return {static_cast<float>(z.re), static_cast<float>(z.im)}; }
+F90Complex16 c16(Z z) { return {z.re, z.im}; }
+F90Complex8 c8(Z z) { return {static_cast<float>(z.re), static_cast<float>(z.im)}; }
 
 enum class Shape { kUnary, kBinary, kWithInt };
 
@@ -92,12 +92,12 @@ struct Twin {
 
 const std::vector<Twin>& twins() {
   static const std::vector<Twin> t = {
-      TWIN_R(dimag, Complex16, c16), TWIN_C(dconjg, Complex16, c16), TWIN_R(cdabs, Complex16, c16),
-      TWIN_C(cdexp, Complex16, c16), TWIN_C(cdlog, Complex16, c16),  TWIN_C(cdsqrt, Complex16, c16),
-      TWIN_C(cdsin, Complex16, c16), TWIN_C(cdcos, Complex16, c16),  TWIN_R(aimag, Complex8, c8),
-      TWIN_C(conjg, Complex8, c8),   TWIN_R(cabs, Complex8, c8),     TWIN_C(cexp, Complex8, c8),
-      TWIN_C(clog, Complex8, c8),    TWIN_C(csqrt, Complex8, c8),    TWIN_C(csin, Complex8, c8),
-      TWIN_C(ccos, Complex8, c8),
+      TWIN_R(dimag, F90Complex16, c16), TWIN_C(dconjg, F90Complex16, c16), TWIN_R(cdabs, F90Complex16, c16),
+      TWIN_C(cdexp, F90Complex16, c16), TWIN_C(cdlog, F90Complex16, c16),  TWIN_C(cdsqrt, F90Complex16, c16),
+      TWIN_C(cdsin, F90Complex16, c16), TWIN_C(cdcos, F90Complex16, c16),  TWIN_R(aimag, F90Complex8, c8),
+      TWIN_C(conjg, F90Complex8, c8),   TWIN_R(cabs, F90Complex8, c8),     TWIN_C(cexp, F90Complex8, c8),
+      TWIN_C(clog, F90Complex8, c8),    TWIN_C(csqrt, F90Complex8, c8),    TWIN_C(csin, F90Complex8, c8),
+      TWIN_C(ccos, F90Complex8, c8),
   };
   return t;
 }
@@ -105,10 +105,10 @@ const std::vector<Twin>& twins() {
 // The by-value entries: the arithmetic and powers, and those with twins.
 std::vector<Entry> by_value() {
   std::vector<Entry> e = {
-      CPLX2(_morvex_cdmul, Complex16, c16),  CPLX2(_morvex_cddiv, Complex16, c16),
-      CPLX2(_morvex_cdtocd, Complex16, c16), CPLXN(_morvex_cdtoi, Complex16, c16),
-      CPLX2(_morvex_cmul, Complex8, c8),     CPLX2(_morvex_cdiv, Complex8, c8),
-      CPLX2(_morvex_ctoc, Complex8, c8),     CPLXN(_morvex_ctoi, Complex8, c8),
+      CPLX2(_morvex_cdmul, F90Complex16, c16),  CPLX2(_morvex_cddiv, F90Complex16, c16),
+      CPLX2(_morvex_cdtocd, F90Complex16, c16), CPLXN(_morvex_cdtoi, F90Complex16, c16),
+      CPLX2(_morvex_cmul, F90Complex8, c8),     CPLX2(_morvex_cdiv, F90Complex8, c8),
+      CPLX2(_morvex_ctoc, F90Complex8, c8),     CPLXN(_morvex_ctoi, F90Complex8, c8),
   };
   for (const auto& t : twins()) e.push_back(t.by_value);
   return e;

@@ -16,13 +16,13 @@
 #include "f90/f90.h"
 #include "real16/math_oracle.h"
 
-using morvex::Complex32;
+using morvex::F90Complex32;
 
 
 namespace c32test {
 
 using namespace r16test;
-using Cx = Complex32;
+using Cx = F90Complex32;
 
 using CxUnary = Cx* (*)(Cx*, Cx);
 using CxBinary = Cx* (*)(Cx*, Cx, Cx);

@@ -85,8 +85,8 @@ struct Worst {
 
 namespace r16test {
 
-using Unary = DoubleDouble* (*)(DoubleDouble*, DoubleDouble);
-using UnaryRef = DoubleDouble* (*)(DoubleDouble*, const DoubleDouble*);
+using Unary = F90DoubleDouble* (*)(F90DoubleDouble*, F90DoubleDouble);
+using UnaryRef = F90DoubleDouble* (*)(F90DoubleDouble*, const F90DoubleDouble*);
 using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 // Relative error of f(x) against MPFR's g.

@@ -25,7 +25,7 @@
 namespace r16test {
 
 using Q = __float128;
-using DD = DoubleDouble;
+using DD = F90DoubleDouble;
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -17,8 +17,8 @@ inline int mpfr_asind(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_asi
 inline int mpfr_acosd(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_acosu(r, x, 360, m); }
 inline int mpfr_atand(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_atanu(r, x, 360, m); }
 
-using Binary = DoubleDouble* (*)(DoubleDouble*, DoubleDouble, DoubleDouble);
-using BinaryRef = DoubleDouble* (*)(DoubleDouble*, const DoubleDouble*, const DoubleDouble*);
+using Binary = F90DoubleDouble* (*)(F90DoubleDouble*, F90DoubleDouble, F90DoubleDouble);
+using BinaryRef = F90DoubleDouble* (*)(F90DoubleDouble*, const F90DoubleDouble*, const F90DoubleDouble*);
 
 // Sweeps atan2-like f(y, x) against g on the points `draw` gives.
 template <class Draw>

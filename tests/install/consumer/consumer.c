@@ -38,8 +38,8 @@ int main(void) {
    * (1 + 2^-60) is exactly 2 + 2^-59, and the callee returns the slot. */
   {
     const double two_to_60 = 1152921504606846976.0;
-    DoubleDouble a = {1.0, 1.0 / two_to_60}, sum = {0.0, 0.0};
-    DoubleDouble *back = _morvex_qadd(&sum, a, a);
+    F90DoubleDouble a = {1.0, 1.0 / two_to_60}, sum = {0.0, 0.0};
+    F90DoubleDouble *back = _morvex_qadd(&sum, a, a);
     check(back == &sum && sum.hi == 2.0 && sum.lo == 2.0 / two_to_60, "_morvex_qadd");
   }
   /* INTEGER*2 results come back sign-extended to 32 bits. */
@@ -52,12 +52,12 @@ int main(void) {
    * 16-bit element's storage unit), skipping every other element. */
   {
     int16_t data[6] = {3, 100, -2, 100, 9, 100};
-    ArrayDescriptor d;
+    F90ArrayDescriptor d;
     memset(&d, 0, sizeof d);
     d.base = data;
     d.elem_len = 16;
-    d.flags = f90_flags(1, 1, OBJ_PLAIN);
-    d.type_word = f90_type_word(TYPE_INTEGER, 16, 0, 0);
+    d.flags = f90_flags(1, 1, F90_OBJ_PLAIN);
+    d.type_word = f90_type_word(F90_TYPE_INTEGER, 16, 0, 0);
     d.dim[0].lower = 1;
     d.dim[0].extent = 3;
     d.dim[0].stride = 4; /* bytes: every other INTEGER*2 */
@@ -66,7 +66,7 @@ int main(void) {
     {
       int32_t dim = 2;
       _SIZE(&d, &dim);
-      check(reports == 1 && last_level == ERR_LEVEL_INTRINSIC && last_number == ERR_DIM_RANGE,
+      check(reports == 1 && last_level == F90_ERR_LEVEL_INTRINSIC && last_number == F90_ERR_DIM_RANGE,
             "_SIZE reports DIM 2 of a rank-1 array through the program's _lerror");
     }
   }

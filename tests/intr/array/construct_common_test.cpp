@@ -18,17 +18,17 @@ TEST_F(ConstructionRoutines, ZeroLengthCharactersNeedNoStorage) {
   const int32_t dim = 1, nc = 2;
   struct Case {
     const char* what;
-    std::function<void(ArrayDescriptor*)> call;
+    std::function<void(F90ArrayDescriptor*)> call;
     int rank;
     uint32_t flags;
     int32_t extent0;
   } cases[] = {
-      {"PACK", [&](ArrayDescriptor* r) { f90::pack(r, source.desc(), mask.desc(), nullptr); }, 1, f90_flags(1, 1, 0), 2},
-      {"UNPACK", [&](ArrayDescriptor* r) { f90::unpack(r, source.desc(), mask.desc(), scalar.desc()); }, 1,
+      {"PACK", [&](F90ArrayDescriptor* r) { f90::pack(r, source.desc(), mask.desc(), nullptr); }, 1, f90_flags(1, 1, 0), 2},
+      {"UNPACK", [&](F90ArrayDescriptor* r) { f90::unpack(r, source.desc(), mask.desc(), scalar.desc()); }, 1,
        f90_flags(1, 1, 0), 3},
-      {"SPREAD", [&](ArrayDescriptor* r) { f90::spread(r, source.desc(), &dim, &nc); }, 2, f90_flags(2, 1, 0), 2},
+      {"SPREAD", [&](F90ArrayDescriptor* r) { f90::spread(r, source.desc(), &dim, &nc); }, 2, f90_flags(2, 1, 0), 2},
       // RESHAPE leaves a result of no bytes without `assoc`.
-      {"RESHAPE", [&](ArrayDescriptor* r) { f90::reshape(r, scalar.desc(), shape.desc(), scalar.desc(), nullptr); },
+      {"RESHAPE", [&](F90ArrayDescriptor* r) { f90::reshape(r, scalar.desc(), shape.desc(), scalar.desc(), nullptr); },
        1, f90_flags(1, 0, 0), 4},
   };
   for (const auto& c : cases) {
@@ -62,29 +62,29 @@ TEST_F(ConstructionRoutines, NoDescriptorWordBeyondItsRank) {
   struct Case {
     const char* what;
     int rank;
-    std::function<void(ArrayDescriptor*)> call;
+    std::function<void(F90ArrayDescriptor*)> call;
     std::vector<int32_t> want;
   } cases[] = {
       {"PACK, scalar MASK", 1,
-       [&](ArrayDescriptor* r) {
+       [&](F90ArrayDescriptor* r) {
          GuardedDescriptor a(array.desc()), m(yes.desc()), v(vector.desc());
          f90::pack(r, a.get(), m.get(), v.get());
        },
        {1, 2, 3, 4}},
       {"UNPACK, scalar FIELD", 2,
-       [&](ArrayDescriptor* r) {
+       [&](F90ArrayDescriptor* r) {
          GuardedDescriptor v(vector.desc()), m(mask.desc()), f(one.desc());
          f90::unpack(r, v.get(), m.get(), f.get());
        },
        {9, 5, 6, 9}},
       {"RESHAPE, scalar SOURCE and PAD", 2,
-       [&](ArrayDescriptor* r) {
+       [&](F90ArrayDescriptor* r) {
          GuardedDescriptor s(one.desc()), sh(shape.desc()), p(yes.desc());
          f90::reshape(r, s.get(), sh.get(), p.get(), nullptr);
        },
        {9, 1, 1, 1}},
       {"SPREAD, scalar SOURCE", 1,
-       [&](ArrayDescriptor* r) {
+       [&](F90ArrayDescriptor* r) {
          GuardedDescriptor s(one.desc());
          f90::spread(r, s.get(), &dim, &nc);
        },

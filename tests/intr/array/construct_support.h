@@ -34,7 +34,7 @@ class ConstructTest : public ::testing::Test {
 inline uint32_t addr(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // The first n words of a descriptor.
-inline std::vector<uint32_t> words(const ArrayDescriptor* d, int n) {
+inline std::vector<uint32_t> words(const F90ArrayDescriptor* d, int n) {
   std::vector<uint32_t> w(n);
   std::memcpy(w.data(), d, 4 * static_cast<size_t>(n));
   return w;
@@ -69,7 +69,7 @@ inline void fill_unique(TestArray& a, uint32_t seed) {
 }
 
 // Address of element k, in array element order, of any descriptor.
-inline char* element(const ArrayDescriptor* d, ElemType t, int64_t k) {
+inline char* element(const F90ArrayDescriptor* d, ElemType t, int64_t k) {
   char* p = static_cast<char*>(d->base);
   for (uint32_t i = 0; i < d->flags >> F90_FLAG_RANK_SHIFT; ++i) {
     const int64_t e = d->dim[i].extent;
@@ -83,7 +83,7 @@ inline std::string bytes_at(const char* p, ElemType t) { return std::string(p, t
 
 // Every element of a descriptor in array element order.
 template <class T>
-std::vector<T> values(const ArrayDescriptor* d, ElemType t) {
+std::vector<T> values(const F90ArrayDescriptor* d, ElemType t) {
   int64_t n = 1;
   for (uint32_t i = 0; i < d->flags >> F90_FLAG_RANK_SHIFT; ++i) n *= d->dim[i].extent;
   std::vector<T> v(static_cast<size_t>(n));

@@ -183,7 +183,7 @@ TEST(CopyKind, MovesWholeByWidthOrByWordPosition) {
       {"derived, 2 words", ElemType::derived_words(2), {{4, 0}, {4, 4}}},
       {"derived, 0 words", ElemType::derived_words(0), {}},
       // A 96-bit element of the 128-bit kind: its own three words, never four.
-      {"INTEGER of 96 bits", {f90_type_word(TYPE_INTEGER, 96, 0, 0), 96}, {{4, 0}, {4, 4}, {4, 8}}},
+      {"INTEGER of 96 bits", {f90_type_word(F90_TYPE_INTEGER, 96, 0, 0), 96}, {{4, 0}, {4, 4}, {4, 8}}},
   };
   for (const auto& c : cases) {
     std::vector<std::pair<uint32_t, uint32_t>> calls;

@@ -56,7 +56,7 @@ TEST(IntResultWidth, KindSelectorAndIntLen) {
       {32, 1, 2, 0}, {16, 1, 2, 0}, {32, 1, 1, 0}, {32, 1, 0, 0},
   };
   for (const auto& c : cases) {
-    const uint32_t tw = f90_type_word(TYPE_INTEGER, c.int_len, c.kind_sel, c.decl_len);
+    const uint32_t tw = f90_type_word(F90_TYPE_INTEGER, c.int_len, c.kind_sel, c.decl_len);
     EXPECT_EQ(f90::int_result_width(tw), c.width)
         << "int_len " << c.int_len << " kind_sel " << c.kind_sel << " decl_len " << c.decl_len;
   }
@@ -108,14 +108,14 @@ TEST(LogicalTruth, EveryWidth) {
 
 TEST(DescView, FieldsAndElementStrides) {
   f90test::TestArray a(ElemType::integer(8), {3, 4}, {-1, 5}, {1, -2});
-  a.desc()->flags |= OBJ_ALLOCATABLE << F90_FLAG_OBJ_KIND_SHIFT;
+  a.desc()->flags |= F90_OBJ_ALLOCATABLE << F90_FLAG_OBJ_KIND_SHIFT;
   f90::Desc d(a.desc());
   EXPECT_EQ(d.rank(), 2);
   EXPECT_TRUE(d.assoc());
   EXPECT_TRUE(d.is_allocatable());
   EXPECT_FALSE(d.is_pointer());
   EXPECT_FALSE(d.absent());
-  EXPECT_EQ(d.type_code(), TYPE_INTEGER);
+  EXPECT_EQ(d.type_code(), F90_TYPE_INTEGER);
   EXPECT_EQ(d.int_len(), 64u);
   EXPECT_EQ(d.lower(0), -1);
   EXPECT_EQ(d.lower(1), 5);
@@ -129,7 +129,7 @@ TEST(DescView, FieldsAndElementStrides) {
   EXPECT_TRUE(d.absent());
   d.set_rank(7);
   EXPECT_EQ(d.rank(), 7);
-  EXPECT_EQ(d.obj_kind(), uint32_t{OBJ_ALLOCATABLE});  // other fields kept
+  EXPECT_EQ(d.obj_kind(), uint32_t{F90_OBJ_ALLOCATABLE});  // other fields kept
 }
 
 TEST(DescView, EmptyAndHugeElementCounts) {

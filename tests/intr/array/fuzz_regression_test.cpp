@@ -15,7 +15,7 @@
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 using f90test::Descriptor;
 using f90test::ElemType;
 using f90test::GuardedDescriptor;
@@ -58,7 +58,7 @@ TEST_F(FuzzRegressionTest, WordPassesOverArgumentsWithoutStorage) {
     Descriptor r = f90test::unallocated_result(d3, 1);
     _UNPACK(r.get(), vector.get(), mask.desc(), field.desc());
     // Two short positions, reported in each of the three word passes.
-    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>(6, ERR_UNPACK_VECTOR_SHORT));
+    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>(6, F90_ERR_UNPACK_VECTOR_SHORT));
     for (int64_t k : {1, 3}) {
       for (int w = 0; w < 3; ++w) EXPECT_EQ(word(r.get(), k, w, 3), 7u + w) << k;
     }

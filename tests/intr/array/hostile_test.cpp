@@ -23,7 +23,7 @@
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 using f90test::Descriptor;
 using f90test::ElemType;
 using f90test::GuardedDescriptor;
@@ -45,7 +45,7 @@ std::unique_ptr<GuardedDescriptor> broadcast(ElemType t, const std::vector<int32
   return std::make_unique<GuardedDescriptor>(d.get());
 }
 
-std::unique_ptr<GuardedDescriptor> guarded(const ArrayDescriptor* d) {
+std::unique_ptr<GuardedDescriptor> guarded(const F90ArrayDescriptor* d) {
   return std::make_unique<GuardedDescriptor>(d);
 }
 
@@ -182,7 +182,7 @@ TEST_F(HostileTest, ResultsBeyond2GiBAreReportedAndNothingIsAllocated) {
        }},
       {"MATMUL COMPLEX*32 outer product of 16384 and 16384 by TRANSPOSE_B", ElemType::complex(32), 2,
        [&](AD* r) {
-         static const int32_t transpose_b = MATMUL_TRANSPOSE_B;
+         static const int32_t transpose_b = F90_MATMUL_TRANSPOSE_B;
          auto a = broadcast(ElemType::complex(32), {16384, 1}, one);
          auto b = broadcast(ElemType::complex(32), {16384}, one);
          _MATMUL_ZZ(r, a->get(), b->get(), &transpose_b);
@@ -200,7 +200,7 @@ TEST_F(HostileTest, ResultsBeyond2GiBAreReportedAndNothingIsAllocated) {
     Descriptor r = f90test::unallocated_result(c.result_type, c.result_rank);
     GuardedDescriptor gr(r.get());
     c.call(gr.get());
-    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_ALLOC_FAILED});
+    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_ALLOC_FAILED});
     EXPECT_EQ(Runtime::allocation_calls(), 0);
     if (gr.get()->flags & F90_FLAG_ASSOC) {
       EXPECT_EQ(gr.get()->base, nullptr);
@@ -247,12 +247,12 @@ TEST_F(HostileTest, ShapeValuesNear2To31) {
     std::vector<int32_t> reports;
   };
   const Case cases[] = {
-      {"2^31-1 x 2 of INTEGER*4", {INT32_MAX, 2}, 4, {ERR_ALLOC_FAILED}},
+      {"2^31-1 x 2 of INTEGER*4", {INT32_MAX, 2}, 4, {F90_ERR_ALLOC_FAILED}},
       {"2^31-1 and 0: empty", {INT32_MAX, 0}, 4, {}},
-      {"-2^31: negative", {INT32_MIN, 1}, 4, {ERR_RESHAPE_NEGATIVE_SHAPE}},
+      {"-2^31: negative", {INT32_MIN, 1}, 4, {F90_ERR_RESHAPE_NEGATIVE_SHAPE}},
       {"2^32+3 in INTEGER*8 is 3", {(int64_t{1} << 32) + 3}, 8, {}},
-      {"2^31 in INTEGER*8 reads as -2^31", {int64_t{1} << 31}, 8, {ERR_RESHAPE_NEGATIVE_SHAPE}},
-      {"eight values", {1, 1, 1, 1, 1, 1, 1, 1}, 4, {ERR_RESHAPE_EMPTY_SHAPE}},
+      {"2^31 in INTEGER*8 reads as -2^31", {int64_t{1} << 31}, 8, {F90_ERR_RESHAPE_NEGATIVE_SHAPE}},
+      {"eight values", {1, 1, 1, 1, 1, 1, 1, 1}, 4, {F90_ERR_RESHAPE_EMPTY_SHAPE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,7 +389,7 @@ TEST_F(HostileTest, EveryOutOfRangeDimIsReportedOnRank7Arguments) {
                                  before6r = res6r.storage();
       int32_t d = dim;
       c.call(&d);
-      EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_DIM_RANGE});
+      EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_DIM_RANGE});
       EXPECT_EQ(Runtime::allocation_calls(), 0);
       // Nothing is moved into a caller's result after the report.
       EXPECT_EQ(res6.storage(), before6);
@@ -502,7 +502,7 @@ TEST_F(HostileTest, Rank7ArgumentsAndResults) {
     Runtime::reset();
     auto r8 = fresh(I4, 7);
     _SPREAD(r8->get(), ga.get(), &one, &two);
-    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_DIM_RANGE});
+    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_DIM_RANGE});
     EXPECT_EQ(Runtime::allocation_calls(), 0);
   }
   {  // MAXVAL along DIM 7, COUNT along DIM 7, ALL over everything.
@@ -562,9 +562,9 @@ TEST_F(HostileTest, NewerEntryPointsAnswerHostileDescriptors) {
   static double x = 3.0, y = 5.0;
   static char byte_one = 1;
   static int32_t flag_words[2] = {8, 8};  // IEEE_OVERFLOW
-  const int32_t transpose_a = MATMUL_TRANSPOSE_A, seven = 7;
-  const f90test::Report shape{4, ERR_MATMUL_SHAPE}, rank{4, ERR_MATMUL_RANK};
-  const f90test::Report conflict{0, ERR_IEEE_CONFLICT}, alloc{4, ERR_ALLOC_FAILED};
+  const int32_t transpose_a = F90_MATMUL_TRANSPOSE_A, seven = 7;
+  const f90test::Report shape{4, F90_ERR_MATMUL_SHAPE}, rank{4, F90_ERR_MATMUL_RANK};
+  const f90test::Report conflict{0, F90_ERR_IEEE_CONFLICT}, alloc{4, F90_ERR_ALLOC_FAILED};
 
   // A caller's REAL*8 result of the given extents against a guard page,
   // checked after the call to be exactly as before (when `keep`).
@@ -645,18 +645,18 @@ TEST_F(HostileTest, NewerEntryPointsAnswerHostileDescriptors) {
          auto b = broadcast(R8, {3, 65536, 65537, 1, 1, 1, 1}, &y);
          EXPECT_EQ(_DOT_SS(a->get(), b->get()), 45.0L);
        }},
-      {"DOT empty B without storage for A of 3", {{4, ERR_NOT_PRESENT}}, [&] {
+      {"DOT empty B without storage for A of 3", {{4, F90_ERR_NOT_PRESENT}}, [&] {
          TestArray a(ElemType::complex(16), {3});
          Descriptor bd(ElemType::complex(16), 1, true);
          bd->base = nullptr;
          bd->dim[0] = {1, 0, 4};
          GuardedDescriptor ga(a.desc()), gb(bd.get());
-         Complex16 slot{9, 9};
+         F90Complex16 slot{9, 9};
          EXPECT_EQ(_DOT_CC(&slot, ga.get(), gb.get()), &slot);
          EXPECT_EQ(slot.re, 0.0);
          EXPECT_EQ(slot.im, 0.0);
        }},
-      {"_PREDOT B of extent 0 without storage for A of 65537", {{4, ERR_NOT_PRESENT}}, [&] {
+      {"_PREDOT B of extent 0 without storage for A of 65537", {{4, F90_ERR_NOT_PRESENT}}, [&] {
          auto a = broadcast(R8, {65537}, &x);
          auto b = broadcast(R8, {0}, nullptr);
          int32_t count = -1, as = 7, bs = 7;
@@ -667,7 +667,7 @@ TEST_F(HostileTest, NewerEntryPointsAnswerHostileDescriptors) {
       {"DOT A of extent -2^31", {}, [&] {
          auto a = broadcast(ElemType::real(16), {INT32_MIN}, &x);
          auto b = broadcast(ElemType::real(16), {0}, &y);
-         DoubleDouble slot{9, 9};
+         F90DoubleDouble slot{9, 9};
          _DOT_DD(&slot, a->get(), b->get());
          EXPECT_EQ(slot.hi, 0.0);
        }},

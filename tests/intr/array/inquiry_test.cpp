@@ -54,7 +54,7 @@ TEST_F(InquiryTest, ScalarAnswersForAnEmptyDimensionAndOddBounds) {
 TEST_F(InquiryTest, ArrayResultsForAnEmptyDimensionAndOddBounds) {
   struct Case {
     const char* what;
-    void (*entry)(ArrayDescriptor*, ArrayDescriptor*);
+    void (*entry)(F90ArrayDescriptor*, F90ArrayDescriptor*);
     int32_t first, second;
   } cases[] = {
       {"SHAPE", shape_of, 0, 5},
@@ -111,11 +111,11 @@ TEST_F(InquiryTest, ResultWidthRule) {
     int32_t stride;   // dimension 0 stride: int_len / 32
     int width;        // 8, 4 or 0 (nothing stored)
   } cases[] = {
-      {"int_len 64", f90_type_word(TYPE_INTEGER, 64, 0, 0), 24, 2, 8},
-      {"int_len 32", f90_type_word(TYPE_INTEGER, 32, 0, 0), 12, 1, 4},
-      {"kind_sel, decl_len 8", f90_type_word(TYPE_INTEGER, 32, 1, 8), 24, 1, 8},
-      {"kind_sel, decl_len 4", f90_type_word(TYPE_INTEGER, 64, 1, 4), 12, 2, 4},
-      {"kind_sel, decl_len 2", f90_type_word(TYPE_INTEGER, 16, 1, 2), 12, 0, 0},
+      {"int_len 64", f90_type_word(F90_TYPE_INTEGER, 64, 0, 0), 24, 2, 8},
+      {"int_len 32", f90_type_word(F90_TYPE_INTEGER, 32, 0, 0), 12, 1, 4},
+      {"kind_sel, decl_len 8", f90_type_word(F90_TYPE_INTEGER, 32, 1, 8), 24, 1, 8},
+      {"kind_sel, decl_len 4", f90_type_word(F90_TYPE_INTEGER, 64, 1, 4), 12, 2, 4},
+      {"kind_sel, decl_len 2", f90_type_word(F90_TYPE_INTEGER, 16, 1, 2), 12, 0, 0},
   };
   f90test::TestArray a(ElemType::integer(2), {7, 1, 3}, {-1, 0, 4});
   for (const auto& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(InquiryTest, DimOutOfRange) {
 // A pointer or allocatable without storage is reported, and the answer is
 // read from the words as they stand.
 TEST_F(InquiryTest, AbsentArgumentIsReportedAndReadAnyway) {
-  for (uint32_t kind : {OBJ_POINTER, OBJ_ALLOCATABLE}) {
+  for (uint32_t kind : {F90_OBJ_POINTER, F90_OBJ_ALLOCATABLE}) {
     Runtime::reset();
     f90test::Descriptor d(ElemType::integer(4), 2, false);
     d->flags = f90_flags(2, 0, kind);
@@ -267,8 +267,8 @@ TEST_F(InquiryTest, Allocated) {
     uint32_t obj_kind, assoc;
     int want;
   } cases[] = {
-      {OBJ_ALLOCATABLE, 1, 1}, {OBJ_ALLOCATABLE, 0, 0}, {OBJ_PLAIN, 1, 0},
-      {OBJ_POINTER, 1, 0},     {OBJ_POINTER, 0, 0},     {3, 1, 0},
+      {F90_OBJ_ALLOCATABLE, 1, 1}, {F90_OBJ_ALLOCATABLE, 0, 0}, {F90_OBJ_PLAIN, 1, 0},
+      {F90_OBJ_POINTER, 1, 0},     {F90_OBJ_POINTER, 0, 0},     {3, 1, 0},
   };
   for (const auto& c : cases) {
     f90test::Descriptor d(ElemType::real(8), 1, false);

@@ -270,7 +270,7 @@ TEST(Lanes, LogicalColumnsOfEveryWidth) {
 // element (an element with an infinite or NaN high part is never taken).
 // The edges sit at every position of a vector group and of the tail.
 TEST(Lanes, Real16FilterPassesOverOnlyWhatTheRuleRejects) {
-  using DD = DoubleDouble;
+  using DD = F90DoubleDouble;
   for (int trial = 0; trial < 3000; ++trial) {
     const bool greatest = trial & 1;
     const double up = greatest ? 1 : -1;  // toward the winning side
@@ -332,7 +332,7 @@ TEST(Lanes, Real16FilterPassesOverOnlyWhatTheRuleRejects) {
 // MXCSR), and magnitudes down to the subnormal range.
 template <int Wins>  // 1: the greater, -1: the less
 bool r16_rule(const char* c, const char* x) {
-  DoubleDouble a, b;
+  F90DoubleDouble a, b;
   std::memcpy(&a, x, 16);
   std::memcpy(&b, c, 16);
   return std::isfinite(a.hi) && (!std::isfinite(b.hi) || _morvex_qcompare(a, b) == Wins);
@@ -354,29 +354,29 @@ TEST(Lanes, Real16ColumnsOfEveryBuild) {
       // As it is, rounding down, up, toward zero, flushing, reading as zero.
       const uint32_t csr_bits[] = {0, 0x2000, 0x4000, 0x6000, 0x8000, 0x40};
       const uint32_t csr = (f90test::get_mxcsr() & ~0xe040u) | csr_bits[pick(0, 5)];
-      std::vector<DoubleDouble> a(cols * rows), cur(cols);
+      std::vector<F90DoubleDouble> a(cols * rows), cur(cols);
       auto element = [&] {
         if (spread) {
           const double hi = pick(-(1 << 20), 1 << 20) * std::ldexp(scale, -10);
-          return DoubleDouble{hi, pick(-1, 1) * std::ldexp(hi, -60)};
+          return F90DoubleDouble{hi, pick(-1, 1) * std::ldexp(hi, -60)};
         }
-        DoubleDouble x{pick(-6, 6) * 0.25, 0.0};
+        F90DoubleDouble x{pick(-6, 6) * 0.25, 0.0};
         const double lifts[] = {0.0, -0.0, 0x1p-56, -0x1p-56, 0x1p-54, -0x1p-54, INFINITY, NAN};
         x.lo = lifts[pick(0, 7)] * (x.hi == 0 ? 0x1p-1000 : x.hi);
         if (pick(0, 25) == 0) x.hi = pick(0, 1) ? NAN : pick(0, 1) ? INFINITY : -INFINITY;
         return x;
       };
-      for (DoubleDouble& x : a) x = element();
-      for (DoubleDouble& c : cur) c = pick(0, 4) == 0 ? DoubleDouble{NAN, 0.0} : element();
+      for (F90DoubleDouble& x : a) x = element();
+      for (F90DoubleDouble& c : cur) c = pick(0, 4) == 0 ? F90DoubleDouble{NAN, 0.0} : element();
       for (int j = 0; spread && j < cols; ++j) {
         if (pick(0, 2) != 0) continue;
         int e = 0;  // the column's extreme
         for (int k = 1; k < rows; ++k)
           if (up * a[k * cols + j].hi > up * a[e * cols + j].hi) e = k;
-        const DoubleDouble y = a[e * cols + j];
+        const F90DoubleDouble y = a[e * cols + j];
         const double ulp = std::fabs(y.hi - std::nextafter(y.hi, 0.0));
         const double reach[] = {0.0, 0.125, 0.25, 0.5, 1.0, 4.0};
-        DoubleDouble& x = a[pick(0, rows - 1) * cols + j];
+        F90DoubleDouble& x = a[pick(0, rows - 1) * cols + j];
         switch (pick(0, 5)) {
           case 0: x = {y.hi, y.lo + up * pick(-1, 1) * ulp * 0.25}; break;
           case 1: x = {std::nextafter(y.hi, up * INFINITY), -up * reach[pick(0, 5)] * ulp}; break;
@@ -389,11 +389,11 @@ TEST(Lanes, Real16ColumnsOfEveryBuild) {
       // From the row before k0 (`first`): current elements and rows come in
       // unset, and a column that takes nothing keeps first's at k0 - 1.
       const bool from_first = pick(0, 1) != 0;
-      const std::vector<DoubleDouble> start = cur;
-      std::vector<DoubleDouble> want = cur;
+      const std::vector<F90DoubleDouble> start = cur;
+      std::vector<F90DoubleDouble> want = cur;
       std::vector<int32_t> at(cols, -1), want_at(cols, from_first ? k0 - 1 : -1);
       // (current then holds an element that every row's would lose to.)
-      if (from_first) std::fill(cur.begin(), cur.end(), DoubleDouble{up * 0x1p1000, 0.0});
+      if (from_first) std::fill(cur.begin(), cur.end(), F90DoubleDouble{up * 0x1p1000, 0.0});
       f90test::under_mxcsr(csr, [&] {
         for (int j = 0; j < cols; ++j)
           for (int k = 0; k < rows; ++k) {

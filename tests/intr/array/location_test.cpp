@@ -229,7 +229,7 @@ TEST_F(Location, DimValuesAndRange) {
   }
   // A DIM of another length reads as 0; a supplied result keeps its bytes.
   TestArray odd(ElemType::integer(4), {});
-  odd.descriptor()->type_word = f90_type_word(TYPE_INTEGER, 24, 0, 0);
+  odd.descriptor()->type_word = f90_type_word(F90_TYPE_INTEGER, 24, 0, 0);
   odd.set_linear<int32_t>(0, 1);
   TestArray res(ElemType::integer(4), {3}, {}, {}, 0x11);
   Runtime::reset();
@@ -251,10 +251,10 @@ TEST_F(Location, DimFormSettlesItsArguments) {
     bool give_mask;
     std::vector<uint64_t> want;
   } forms[] = {
-      {TYPE_LOGICAL, false, {1, 2}},
-      {TYPE_LOGICAL | 0x100, false, {1, 2}},  // a higher bit does not matter
+      {F90_TYPE_LOGICAL, false, {1, 2}},
+      {F90_TYPE_LOGICAL | 0x100, false, {1, 2}},  // a higher bit does not matter
       {0x85, false, {2, 1}},  // read as a DIM (its first element, 1): a line per column
-      {TYPE_LOGICAL, true, {2, 1}},
+      {F90_TYPE_LOGICAL, true, {2, 1}},
   };
   for (const auto& f : forms) {
     TestArray pos(ElemType::logical(4), {2, 2}, {}, {}, 0);

@@ -185,13 +185,13 @@ void transposition_table(uint32_t seed, Move&& move) {
 }
 
 TEST_F(MovesLarge, TransposeBlocksMatchTheElementModel) {
-  transposition_table(34, [](const MatrixCase&, ArrayDescriptor* dst, ArrayDescriptor* src) {
+  transposition_table(34, [](const MatrixCase&, F90ArrayDescriptor* dst, F90ArrayDescriptor* src) {
     transpose(dst, src);
   });
 }
 
 TEST_F(MovesLarge, ReshapeWithOrderTwoOneIsTheTransposition) {
-  transposition_table(35, [](const MatrixCase& c, ArrayDescriptor* dst, ArrayDescriptor* src) {
+  transposition_table(35, [](const MatrixCase& c, F90ArrayDescriptor* dst, F90ArrayDescriptor* src) {
     int32_t shape_v[2] = {c.n, c.m}, order_v[2] = {2, 1};
     Descriptor shape = vector_of(ElemType::integer(4), reinterpret_cast<char*>(shape_v), 2, 1);
     Descriptor order = vector_of(ElemType::integer(4), reinterpret_cast<char*>(order_v), 2, 1);
@@ -303,7 +303,7 @@ TEST_F(MovesLarge, PerLineShiftsAlongTheSecondDimension) {
         ASSERT_TRUE(Runtime::reports().empty()) << c.what;
         ASSERT_EQ(r.changed_outside(before, bytes * c.gap), -1) << c.what;
         const int8_t code = c.type.code();
-        const char blank = code == TYPE_CHARACTER || code == TYPE_DERIVED_BYTES ? ' ' : 0;
+        const char blank = code == F90_TYPE_CHARACTER || code == F90_TYPE_DERIVED_BYTES ? ' ' : 0;
         const std::vector<char> fill(static_cast<size_t>(eb), blank);
         for (int64_t i = 0; i < c.m; ++i) {
           const int64_t s = shift[i];

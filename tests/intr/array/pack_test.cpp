@@ -7,7 +7,7 @@ namespace construct_test {
 namespace {
 
 const ElemType I4 = ElemType::integer(4);
-const uint32_t kRank1Result = f90_flags(1, 1, OBJ_PLAIN);
+const uint32_t kRank1Result = f90_flags(1, 1, F90_OBJ_PLAIN);
 
 // ARRAY 1..6 of extents (2, 3); MASK true at (1,1), (2,2), (1,3).
 struct Example {
@@ -266,7 +266,7 @@ TEST_F(PackTest, RandomSectionsMatchNaiveReference) {
     // A caller's result has room for VECTOR, or for every element of ARRAY.
     TestArray out(t, {with_vector ? n : static_cast<int32_t>(array.size())}, {}, {2});
     auto alloc = f90test::unallocated_result(t, 1);
-    ArrayDescriptor* r = (mode & 2) ? out.desc() : alloc.get();
+    F90ArrayDescriptor* r = (mode & 2) ? out.desc() : alloc.get();
     f90::pack(r, array.desc(), mask.desc(), with_vector ? vector.desc() : nullptr);
     ASSERT_EQ(r->dim[0].extent, static_cast<int32_t>(want.size())) << "trial " << trial;
     for (size_t k = 0; k < want.size(); ++k)

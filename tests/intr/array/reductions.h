@@ -14,8 +14,8 @@
 
 namespace red {
 
-using Desc = ArrayDescriptor;
-using Real16 = ::DoubleDouble;
+using Desc = F90ArrayDescriptor;
+using Real16 = ::F90DoubleDouble;
 
 enum Code : int32_t { I1 = 7, I2 = 8, I4 = 15, I8 = 17, R8 = 18, R16 = 19, R4 = 20 };
 

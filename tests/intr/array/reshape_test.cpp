@@ -19,7 +19,7 @@ struct Ints {
       : a(ElemType::integer(bytes), {static_cast<int32_t>(v.size())}, {}, {step}) {
     for (size_t k = 0; k < v.size(); ++k) std::memcpy(a.at_linear(k), &v[k], bytes);
   }
-  ArrayDescriptor* desc() { return a.desc(); }
+  F90ArrayDescriptor* desc() { return a.desc(); }
 };
 
 // SOURCE 1..count as INTEGER*4 of rank 1.
@@ -28,7 +28,7 @@ struct Source {
   explicit Source(int32_t count) : a(I4, {count}) {
     for (int32_t k = 0; k < count; ++k) a.set_linear<int32_t>(k, k + 1);
   }
-  ArrayDescriptor* desc() { return a.desc(); }
+  F90ArrayDescriptor* desc() { return a.desc(); }
 };
 
 TEST_F(ReshapeTest, LiteralResults) {
@@ -170,7 +170,7 @@ TEST_F(ReshapeTest, PadCyclesThroughEveryDimension) {
   set_values<int32_t>(pad, {10, 11, 12, 13});
   TestArray scalar_pad(I4, {});
   scalar_pad.set_linear<int32_t>(0, 9);
-  for (ArrayDescriptor* p : {pad.desc(), scalar_pad.desc()}) {
+  for (F90ArrayDescriptor* p : {pad.desc(), scalar_pad.desc()}) {
     Runtime::reset();
     Source source(1);
     Ints shape(4, {10});
@@ -300,7 +300,7 @@ TEST_F(ReshapeTest, RandomOrdersMatchNaiveReference) {
     const bool caller = rng() % 2;
     TestArray out(t, res.extent, {}, res.step, 0xCC);
     auto alloc = f90test::unallocated_result(t, rank);
-    ArrayDescriptor* r = caller ? out.desc() : alloc.get();
+    F90ArrayDescriptor* r = caller ? out.desc() : alloc.get();
     f90::reshape(r, source.desc(), shape.desc(), pad.desc(), order.desc());
     ASSERT_TRUE(Runtime::reports().empty()) << "trial " << trial;
 

@@ -110,8 +110,8 @@ TEST_F(ResultTest, JustUnderTheLimitIsAllocated) {
   EXPECT_EQ(Runtime::allocation_calls(), 1);  // it was asked for
 }
 
-TEST(CharDescriptor, BuiltInTheCallersSlot) {
-  CharDescriptor slot{nullptr, 99};
+TEST(F90CharDescriptor, BuiltInTheCallersSlot) {
+  F90CharDescriptor slot{nullptr, 99};
   char text[] = "abc";
   EXPECT_EQ(f90::cptofcd(&slot, text, 3), &slot);
   EXPECT_EQ(slot.addr, text);
@@ -120,9 +120,9 @@ TEST(CharDescriptor, BuiltInTheCallersSlot) {
 
 TEST(ScalarResult, RankZeroAroundSlot) {
   int64_t slot = 0;
-  ArrayDescriptor d;
+  F90ArrayDescriptor d;
   std::memset(&d, 0xFF, sizeof d);
-  f90::scalar_result_descriptor(d, &slot, 64, f90_type_word(TYPE_INTEGER, 64, 0, 0));
+  f90::scalar_result_descriptor(d, &slot, 64, f90_type_word(F90_TYPE_INTEGER, 64, 0, 0));
   f90::Desc v(&d);
   EXPECT_EQ(d.base, &slot);
   EXPECT_TRUE(v.assoc());

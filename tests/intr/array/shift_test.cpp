@@ -26,7 +26,7 @@ struct ScalarInt {
   ScalarInt(int64_t v, int bytes = 4) : value(v), d(ElemType::integer(bytes), 0, true) {
     d->base = &value;  // little-endian: the low bytes come first
   }
-  ArrayDescriptor* get() { return d.get(); }
+  F90ArrayDescriptor* get() { return d.get(); }
 };
 
 // A rank-1 INTEGER*4 array holding `values`, every `step`-th element of
@@ -211,7 +211,7 @@ TEST_F(ShiftTest, DefaultBoundaryOfEveryKind) {
       {"CHARACTER*7", ElemType::character(7), ' '},
       {"derived, 5 bytes", ElemType::derived_bytes(5), ' '},
       {"derived, 3 words", ElemType::derived_words(3), 0},
-      {"96-bit REAL", ElemType::numeric(TYPE_REAL, 12), 0},
+      {"96-bit REAL", ElemType::numeric(F90_TYPE_REAL, 12), 0},
   };
   for (const auto& c : cases) {
     for (int64_t shift : {2, -3}) {
@@ -323,7 +323,7 @@ TEST_F(ShiftTest, AllocatorFailureStoresNothing) {
 // Random operands against a naive reference.
 
 // Address of element idx of a descriptor (strides in the element's units).
-char* element(ArrayDescriptor* d, ElemType t, const std::vector<int64_t>& idx) {
+char* element(F90ArrayDescriptor* d, ElemType t, const std::vector<int64_t>& idx) {
   const int64_t unit = t.unit();
   int64_t off = 0;
   for (size_t i = 0; i < idx.size(); ++i) off += idx[i] * d->dim[i].stride * unit;
@@ -398,7 +398,7 @@ void random_trial(std::mt19937& rng, Op op, int trial) {
   const bool allocate = rng() % 2 == 0;
   auto fresh = f90test::unallocated_result(t, rank);
   TestArray given(t, ext, {}, rstep, 0xE7);
-  ArrayDescriptor* r = allocate ? fresh.get() : given.desc();
+  F90ArrayDescriptor* r = allocate ? fresh.get() : given.desc();
   const bool with_dim = dim != 0 || rng() % 2 == 0;
   if (op == Op::kCshift) {
     cshift(r, a.desc(), shift_arr.desc(), with_dim ? &dim1 : nullptr);
@@ -435,7 +435,7 @@ void random_trial(std::mt19937& rng, Op op, int trial) {
       std::memcpy(want.data(), src, eb);
     } else {
       const int8_t code = t.code();
-      std::memset(want.data(), code == TYPE_CHARACTER || code == TYPE_DERIVED_BYTES ? ' ' : 0, eb);
+      std::memset(want.data(), code == F90_TYPE_CHARACTER || code == F90_TYPE_DERIVED_BYTES ? ' ' : 0, eb);
     }
     const char* got = element(r, t, idx);
     ASSERT_EQ(std::memcmp(got, want.data(), eb), 0) << "trial " << trial << " rank " << rank;

@@ -165,7 +165,7 @@ TEST_F(SpreadTest, RandomSectionsMatchNaiveReference) {
     const bool caller = rng() % 2;
     TestArray out(t, ext, {}, o.step, 0xCC);
     auto alloc = f90test::unallocated_result(t, rank + 1);
-    ArrayDescriptor* r = caller ? out.desc() : alloc.get();
+    F90ArrayDescriptor* r = caller ? out.desc() : alloc.get();
     f90::spread(r, source.desc(), &dim, &nc);
     ASSERT_TRUE(Runtime::reports().empty()) << "trial " << trial;
     for (int i = 0; i <= rank; ++i) ASSERT_EQ(r->dim[i].extent, ext[i]) << "trial " << trial;

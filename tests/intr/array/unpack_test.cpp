@@ -158,7 +158,7 @@ TEST_F(UnpackTest, RandomSectionsMatchNaiveReference) {
     const bool caller = rng() % 2;
     TestArray out(t, m.extent, {}, o.step, 0xCC);
     auto alloc = f90test::unallocated_result(t, rank);
-    ArrayDescriptor* r = caller ? out.desc() : alloc.get();
+    F90ArrayDescriptor* r = caller ? out.desc() : alloc.get();
     f90::unpack(r, vector.desc(), mask.desc(), field.desc());
 
     int64_t used = 0, missing = 0;
@@ -174,7 +174,7 @@ TEST_F(UnpackTest, RandomSectionsMatchNaiveReference) {
       }
       ASSERT_EQ(bytes_at(element(r, t, k), t), want) << "trial " << trial << " k " << k;
     }
-    const int64_t passes = t.code() == TYPE_DERIVED_WORDS ? t.elem_len / 32 : 1;
+    const int64_t passes = t.code() == F90_TYPE_DERIVED_WORDS ? t.elem_len / 32 : 1;
     EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>(missing * passes, 1420)) << "trial " << trial;
     EXPECT_TRUE(out.outside_untouched()) << "trial " << trial;
   }

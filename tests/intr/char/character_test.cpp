@@ -199,12 +199,12 @@ TEST(CharacterLenTrim, LiteralAndRandomGuardedBothSides) {
 // ---- REPEAT, TRIM and the converter ---------------------------------------
 
 // A rank-0 CHARACTER result descriptor with recognisable words.
-ArrayDescriptor fresh_result(bool assoc) {
-  ArrayDescriptor d{};
+F90ArrayDescriptor fresh_result(bool assoc) {
+  F90ArrayDescriptor d{};
   d.base = reinterpret_cast<void*>(0x1111);
   d.elem_len = 0x2222;
-  d.flags = f90_flags(0, assoc ? 1 : 0, OBJ_PLAIN);
-  d.type_word = f90_type_word(TYPE_CHARACTER, 8, 0, 0);
+  d.flags = f90_flags(0, assoc ? 1 : 0, F90_OBJ_PLAIN);
+  d.type_word = f90_type_word(F90_TYPE_CHARACTER, 8, 0, 0);
   d.alloc_base = reinterpret_cast<void*>(0x3333);
   d.alloc_size = 0x4444;
   return d;
@@ -218,18 +218,18 @@ struct Words {
   uint32_t alloc_size;
 };
 
-void expect_words(const ArrayDescriptor& d, const Words& w, const char* what) {
+void expect_words(const F90ArrayDescriptor& d, const Words& w, const char* what) {
   EXPECT_EQ(d.base, w.base) << what;
   EXPECT_EQ(d.elem_len, w.len) << what;
   EXPECT_EQ((d.flags & F90_FLAG_ASSOC) != 0, w.assoc) << what;
   EXPECT_EQ(d.alloc_base, w.alloc_base) << what;
   EXPECT_EQ(d.alloc_size, w.alloc_size) << what;
-  EXPECT_EQ(d.type_word, f90_type_word(TYPE_CHARACTER, 8, 0, 0)) << what;
+  EXPECT_EQ(d.type_word, f90_type_word(F90_TYPE_CHARACTER, 8, 0, 0)) << what;
 }
 
 // One block of want.size() bytes was allocated and holds want; the result
 // is associated with it, alloc_size counting bytes x size_unit.
-void expect_allocated(const ArrayDescriptor& r, const std::string& want, uint32_t size_unit,
+void expect_allocated(const F90ArrayDescriptor& r, const std::string& want, uint32_t size_unit,
                       const char* what) {
   ASSERT_EQ(Runtime::allocations().size(), 1u) << what;
   const uint32_t n = static_cast<uint32_t>(want.size());
@@ -242,8 +242,8 @@ void expect_allocated(const ArrayDescriptor& r, const std::string& want, uint32_
 const void* const kOldAllocBase = reinterpret_cast<void*>(0x3333);
 
 TEST(CharacterResults, RepeatTable) {
-  using RepeatFn = void (*)(ArrayDescriptor*, const char*, int32_t, const int32_t*);
-  const RepeatFn forms[] = {_REPEAT, [](ArrayDescriptor* r, const char* s, int32_t len, const int32_t* n) {
+  using RepeatFn = void (*)(F90ArrayDescriptor*, const char*, int32_t, const int32_t*);
+  const RepeatFn forms[] = {_REPEAT, [](F90ArrayDescriptor* r, const char* s, int32_t len, const int32_t* n) {
                               _F90_REPEAT(r, s, n, len);
                             }};
   struct Case {
@@ -263,14 +263,14 @@ TEST(CharacterResults, RepeatTable) {
       {"x 0, result associated", "ab", 2, 0, true, {}, false},
       {"empty string", "", 0, 5, false, {}, false},
       {"negative length", "ab", -2, 5, false, {}, false},
-      {"negative NCOPIES", "ab", 2, -1, false, {ERR_REPEAT_NEGATIVE}, false},
-      {"negative NCOPIES, empty", "", 0, -4, false, {ERR_REPEAT_NEGATIVE}, false},
-      {"result associated", "ab", 2, 2, true, {ERR_RESULT_ALLOCATED}, true},
+      {"negative NCOPIES", "ab", 2, -1, false, {F90_ERR_REPEAT_NEGATIVE}, false},
+      {"negative NCOPIES, empty", "", 0, -4, false, {F90_ERR_REPEAT_NEGATIVE}, false},
+      {"result associated", "ab", 2, 2, true, {F90_ERR_RESULT_ALLOCATED}, true},
   };
   for (RepeatFn fn : forms) {
     for (const Case& c : cases) {
       RuntimeScope scope;
-      ArrayDescriptor r = fresh_result(c.assoc_in);
+      F90ArrayDescriptor r = fresh_result(c.assoc_in);
       const Guarded g(c.s, GuardSide::after), h(c.s, GuardSide::before);
       fn(&r, c.len > 0 ? g.get() : h.get(), c.len, &c.n);
       EXPECT_EQ(Runtime::numbers(), c.reports) << c.what;
@@ -303,10 +303,10 @@ TEST(CharacterResults, RepeatSizeLimitAndFailedAllocation) {
   for (const Case& c : cases) {
     RuntimeScope scope;
     if (c.fail_at != 0) Runtime::fail_allocation(c.fail_at);
-    ArrayDescriptor r = fresh_result(false);
+    F90ArrayDescriptor r = fresh_result(false);
     const Guarded g("abc", GuardSide::after);
     _REPEAT(&r, g.get(), c.len, &c.n);
-    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_ALLOC_FAILED}) << c.what;
+    EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_ALLOC_FAILED}) << c.what;
     EXPECT_EQ(Runtime::allocation_calls(), c.allocator_calls) << c.what;
     expect_words(r, {nullptr, 0, false, nullptr, 0}, c.what);
   }
@@ -328,12 +328,12 @@ TEST(CharacterResults, TrimTable) {
       {"all blank", "    ", 4, false, {}, ""},
       {"empty", "", 0, false, {}, ""},
       {"negative length", "ab", -1, false, {}, ""},
-      {"result associated", "xy ", 3, true, {ERR_RESULT_ALLOCATED}, "xy"},
-      {"result associated, all blank", "  ", 2, true, {ERR_RESULT_ALLOCATED}, ""},
+      {"result associated", "xy ", 3, true, {F90_ERR_RESULT_ALLOCATED}, "xy"},
+      {"result associated, all blank", "  ", 2, true, {F90_ERR_RESULT_ALLOCATED}, ""},
   };
   for (const Case& c : cases) {
     RuntimeScope scope;
-    ArrayDescriptor r = fresh_result(c.assoc_in);
+    F90ArrayDescriptor r = fresh_result(c.assoc_in);
     const Guarded g(c.s, GuardSide::after);
     _TRIM(&r, g.get(), c.len);
     EXPECT_EQ(Runtime::numbers(), c.reports) << c.what;
@@ -346,9 +346,9 @@ TEST(CharacterResults, TrimTable) {
   }
   RuntimeScope scope;
   Runtime::fail_allocation(1);
-  ArrayDescriptor r = fresh_result(false);
+  F90ArrayDescriptor r = fresh_result(false);
   _TRIM(&r, "ab  ", 4);
-  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_ALLOC_FAILED});
+  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_ALLOC_FAILED});
   expect_words(r, {nullptr, 0, false, nullptr, 0}, "failed allocation");
 }
 
@@ -365,11 +365,11 @@ TEST(CharacterResults, ConverterTable) {
       {"blanks kept", "a  ", 3, false, {}, std::string("a  \0", 4)},
       {"empty", "", 0, false, {}, std::string("\0", 1)},
       {"negative length", "abc", -3, false, {}, std::string("\0", 1)},
-      {"result associated", "q", 1, true, {ERR_RESULT_ALLOCATED}, std::string("q\0", 2)},
+      {"result associated", "q", 1, true, {F90_ERR_RESULT_ALLOCATED}, std::string("q\0", 2)},
   };
   for (const Case& c : cases) {
     RuntimeScope scope;
-    ArrayDescriptor r = fresh_result(c.assoc_in);
+    F90ArrayDescriptor r = fresh_result(c.assoc_in);
     const Guarded g(c.s, GuardSide::before);
     __mx_CARG_S(&r, g.get(), c.len);
     EXPECT_EQ(Runtime::numbers(), c.reports) << c.what;
@@ -377,9 +377,9 @@ TEST(CharacterResults, ConverterTable) {
   }
   RuntimeScope scope;
   Runtime::fail_allocation(1);
-  ArrayDescriptor r = fresh_result(true);
+  F90ArrayDescriptor r = fresh_result(true);
   __mx_CARG_S(&r, "abc", 3);
-  EXPECT_EQ(Runtime::numbers(), (std::vector<int32_t>{ERR_RESULT_ALLOCATED, ERR_ALLOC_FAILED}));
+  EXPECT_EQ(Runtime::numbers(), (std::vector<int32_t>{F90_ERR_RESULT_ALLOCATED, F90_ERR_ALLOC_FAILED}));
   expect_words(r, {nullptr, 0, false, nullptr, 0}, "failed allocation");
 }
 

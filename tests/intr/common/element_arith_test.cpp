@@ -33,18 +33,18 @@ TEST(ElementDispatch, KindOfEveryTypeAndSize) {
     ElemKind kind;
   };
   const Row rows[] = {
-      {TYPE_INTEGER, 1, true, ElemKind::i1},  {TYPE_INTEGER, 2, true, ElemKind::i2},
-      {TYPE_INTEGER, 4, true, ElemKind::i4},  {TYPE_INTEGER, 8, true, ElemKind::i8},
-      {TYPE_INTEGER, 16, false, {}},          {TYPE_INTEGER, 3, false, {}},
-      {TYPE_REAL, 2, false, {}},              {TYPE_REAL, 4, true, ElemKind::r4},
-      {TYPE_REAL, 8, true, ElemKind::r8},     {TYPE_REAL, 16, true, ElemKind::r16},
-      {TYPE_REAL, 32, false, {}},             {TYPE_COMPLEX, 4, false, {}},
-      {TYPE_COMPLEX, 8, true, ElemKind::c8},  {TYPE_COMPLEX, 16, true, ElemKind::c16},
-      {TYPE_COMPLEX, 32, true, ElemKind::c32}, {TYPE_COMPLEX, 64, false, {}},
-      {TYPE_LOGICAL, 1, true, ElemKind::l1},  {TYPE_LOGICAL, 2, true, ElemKind::l2},
-      {TYPE_LOGICAL, 4, true, ElemKind::l4},  {TYPE_LOGICAL, 8, true, ElemKind::l8},
-      {TYPE_LOGICAL, 0, false, {}},           {TYPE_CHARACTER, 1, false, {}},
-      {TYPE_DERIVED_BYTES, 4, false, {}},     {0, 4, false, {}},
+      {F90_TYPE_INTEGER, 1, true, ElemKind::i1},  {F90_TYPE_INTEGER, 2, true, ElemKind::i2},
+      {F90_TYPE_INTEGER, 4, true, ElemKind::i4},  {F90_TYPE_INTEGER, 8, true, ElemKind::i8},
+      {F90_TYPE_INTEGER, 16, false, {}},          {F90_TYPE_INTEGER, 3, false, {}},
+      {F90_TYPE_REAL, 2, false, {}},              {F90_TYPE_REAL, 4, true, ElemKind::r4},
+      {F90_TYPE_REAL, 8, true, ElemKind::r8},     {F90_TYPE_REAL, 16, true, ElemKind::r16},
+      {F90_TYPE_REAL, 32, false, {}},             {F90_TYPE_COMPLEX, 4, false, {}},
+      {F90_TYPE_COMPLEX, 8, true, ElemKind::c8},  {F90_TYPE_COMPLEX, 16, true, ElemKind::c16},
+      {F90_TYPE_COMPLEX, 32, true, ElemKind::c32}, {F90_TYPE_COMPLEX, 64, false, {}},
+      {F90_TYPE_LOGICAL, 1, true, ElemKind::l1},  {F90_TYPE_LOGICAL, 2, true, ElemKind::l2},
+      {F90_TYPE_LOGICAL, 4, true, ElemKind::l4},  {F90_TYPE_LOGICAL, 8, true, ElemKind::l8},
+      {F90_TYPE_LOGICAL, 0, false, {}},           {F90_TYPE_CHARACTER, 1, false, {}},
+      {F90_TYPE_DERIVED_BYTES, 4, false, {}},     {0, 4, false, {}},
   };
   for (const Row& r : rows) {
     ElemKind k{};
@@ -185,11 +185,11 @@ TEST_F(ElementArithCw, ComplexProductIsTheTextbookFormula) {
 // products (each part's error-free sum) and with the library's own product.
 TEST(ElementArith, DoubleDoubleKindsUseTheElementalArithmetic) {
   using Q = Arith<ElemKind::r16>;
-  const f90::DoubleDouble three{3.0, 0.0}, tiny{0x1p-80, 0.0};
-  const f90::DoubleDouble s = Q::add(three, tiny);
+  const f90::F90DoubleDouble three{3.0, 0.0}, tiny{0x1p-80, 0.0};
+  const f90::F90DoubleDouble s = Q::add(three, tiny);
   EXPECT_EQ(s.hi, 3.0);
   EXPECT_EQ(s.lo, 0x1p-80);
-  const f90::DoubleDouble p = Q::mul({1.0 + 0x1p-30, 0.0}, {1.0 + 0x1p-30, 0.0});
+  const f90::F90DoubleDouble p = Q::mul({1.0 + 0x1p-30, 0.0}, {1.0 + 0x1p-30, 0.0});
   EXPECT_EQ(p.hi + 0.0, 1.0 + 0x1p-29);
   EXPECT_EQ(p.lo, 0x1p-60);
 
@@ -197,13 +197,13 @@ TEST(ElementArith, DoubleDoubleKindsUseTheElementalArithmetic) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> u(-10, 10);
   for (int n = 0; n < 200; ++n) {
-    const f90::Complex32 w{{u(rng), 0.0}, {u(rng), 0.0}}, x{{u(rng), 0.0}, {u(rng), 0.0}};
-    const f90::Complex32 got = Z::mul(w, x);
-    f90::Complex32 ref;
+    const f90::F90Complex32 w{{u(rng), 0.0}, {u(rng), 0.0}}, x{{u(rng), 0.0}, {u(rng), 0.0}};
+    const f90::F90Complex32 got = Z::mul(w, x);
+    f90::F90Complex32 ref;
     _morvex_cqmul(&ref, w, x);
     EXPECT_NEAR(got.re.hi, ref.re.hi, std::fabs(ref.re.hi) * 0x1p-100 + 1e-300);
     EXPECT_NEAR(got.im.hi, ref.im.hi, std::fabs(ref.im.hi) * 0x1p-100 + 1e-300);
-    const f90::Complex32 sum = Z::add(w, x);
+    const f90::F90Complex32 sum = Z::add(w, x);
     EXPECT_EQ(sum.re.hi + sum.re.lo, (w.re.hi + x.re.hi));
   }
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 using f90test::Descriptor;
 using f90test::ElemType;
 using f90test::Runtime;
@@ -126,12 +126,12 @@ Row row(const char* n, void (*f)(AD*, const AD*, const AD*, const int32_t*)) {
   return {n, {kMatrix, kMatrix}, kWide, 2,
           [f](Call& c) { f(c.result.get(), c.in[0], c.in[1], nullptr); }};
 }
-Row row(const char* n, int32_t (*f)(AD*, const AD*, const AD*, MatmulContext*, int32_t)) {
+Row row(const char* n, int32_t (*f)(AD*, const AD*, const AD*, F90MatmulContext*, int32_t)) {
   return {n, {kMatrix, kMatrix}, kWide, 2, [f](Call& c) {
-            MatmulContext ctx{};
+            F90MatmulContext ctx{};
             const int32_t status = f(c.result.get(), c.in[0], c.in[1], &ctx, 0);
-            if (Runtime::numbers() == std::vector<int32_t>{ERR_NOT_PRESENT}) {
-              EXPECT_EQ(status, ERR_NOT_PRESENT);
+            if (Runtime::numbers() == std::vector<int32_t>{F90_ERR_NOT_PRESENT}) {
+              EXPECT_EQ(status, F90_ERR_NOT_PRESENT);
             }
           }};
 }
@@ -152,7 +152,7 @@ Row row(const char* n, void (*f)(const AD*, const AD*, int32_t*, const void**, i
             int32_t count = -1, as = 0, bs = 0;
             const void *a = nullptr, *b = nullptr;
             f(c.in[0], c.in[1], &count, &a, &as, &b, &bs);
-            if (Runtime::numbers() == std::vector<int32_t>{ERR_NOT_PRESENT}) {
+            if (Runtime::numbers() == std::vector<int32_t>{F90_ERR_NOT_PRESENT}) {
               EXPECT_EQ(count, 0);
             }
           }};
@@ -169,7 +169,7 @@ Row row(const char* n, void (*f)(const int32_t*, AD*, AD*, const int32_t*, AD*, 
             const int32_t array_result = 1;
             f(&array_result, c.result.get(), c.in[0], &kOne, c.in[1], &rank, &dp, &dv, &mp, &sr,
               &sb, se, ss, &rb, re, rs, &mbase, me, ms, &mb, &mbase2);
-            if (Runtime::numbers() == std::vector<int32_t>{ERR_NOT_PRESENT}) {
+            if (Runtime::numbers() == std::vector<int32_t>{F90_ERR_NOT_PRESENT}) {
               for (int i = 0; i < rank; ++i) EXPECT_EQ(se[i], 0) << "source extent " << i;
             }
           }};
@@ -321,7 +321,7 @@ Descriptor without_storage(const AD* d, Fault f) {
   bad->alloc_base = nullptr;
   const uint32_t rank = d->flags >> F90_FLAG_RANK_SHIFT;
   if (f != Fault::plain)
-    bad->flags = f90_flags(rank, 0, f == Fault::pointer ? OBJ_POINTER : OBJ_ALLOCATABLE);
+    bad->flags = f90_flags(rank, 0, f == Fault::pointer ? F90_OBJ_POINTER : F90_OBJ_ALLOCATABLE);
   return bad;
 }
 
@@ -353,7 +353,7 @@ TEST_P(InputPresence, SoundInputsAreNotReportedAsAbsent) {
   std::vector<std::unique_ptr<TestArray>> keep;
   Descriptor unused;
   call(r, c, keep, -1, Fault::pointer, unused);
-  for (int32_t n : Runtime::numbers()) EXPECT_NE(n, ERR_NOT_PRESENT) << r.name;
+  for (int32_t n : Runtime::numbers()) EXPECT_NE(n, F90_ERR_NOT_PRESENT) << r.name;
 }
 
 TEST_P(InputPresence, InputWithoutStorageIsReportedAndResultUntouched) {
@@ -368,10 +368,10 @@ TEST_P(InputPresence, InputWithoutStorageIsReportedAndResultUntouched) {
       call(r, c, keep, at, f, bad);
       if (f == Fault::plain && !r.inputs[at].elements_read) {
         // Only its descriptor is read: the call goes on as with storage.
-        for (int32_t n : Runtime::numbers()) EXPECT_NE(n, ERR_NOT_PRESENT);
+        for (int32_t n : Runtime::numbers()) EXPECT_NE(n, F90_ERR_NOT_PRESENT);
         continue;
       }
-      ASSERT_EQ(Runtime::reports(), (std::vector<f90test::Report>{{ERR_LEVEL_INTRINSIC, ERR_NOT_PRESENT}}));
+      ASSERT_EQ(Runtime::reports(), (std::vector<f90test::Report>{{F90_ERR_LEVEL_INTRINSIC, F90_ERR_NOT_PRESENT}}));
       EXPECT_TRUE(Runtime::allocations().empty());
       const Descriptor fresh = f90test::unallocated_result(r.result_type, r.result_rank);
       EXPECT_EQ(std::memcmp(c.result.get(), fresh.get(), sizeof(AD)), 0) << "result descriptor written";

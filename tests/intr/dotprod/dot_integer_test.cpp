@@ -92,8 +92,8 @@ Out reference(const Row& r, Pair& p) {
           im = r.bytes == 4 ? stored<float>(im) : stored<double>(im);
         }
       }
-      if (r.bytes == 4) return out_of(Complex8{stored<float>(re), stored<float>(im)});
-      return out_of(Complex16{stored<double>(re), stored<double>(im)});
+      if (r.bytes == 4) return out_of(F90Complex8{stored<float>(re), stored<float>(im)});
+      return out_of(F90Complex16{stored<double>(re), stored<double>(im)});
     }
     case Fam::logical: {
       uint32_t v = 0;
@@ -342,9 +342,9 @@ TEST_F(DotKernels, LiteralCases) {
     EXPECT_EQ(_DOT_I4I4(a->desc(), b->desc()), static_cast<int16_t>(-30000 - 25600));
   }
   {  // complex first operand conjugated, second not
-    auto c = array_of<Complex8>(K::c4, {{1.0f, 2.0f}});
+    auto c = array_of<F90Complex8>(K::c4, {{1.0f, 2.0f}});
     auto k = array_of<int32_t>(K::i4, {3});
-    Complex8 r{};
+    F90Complex8 r{};
     EXPECT_EQ(_DOT_C4I4(&r, c->desc(), k->desc()), &r);
     EXPECT_EQ(r.re, 3.0f);
     EXPECT_EQ(r.im, -6.0f);

@@ -28,7 +28,7 @@ namespace dots {
 
 using f90test::ElemType;
 using f90test::TestArray;
-using AD = ArrayDescriptor;
+using AD = F90ArrayDescriptor;
 
 enum class K { i1, i2, i4, j, s4, s, d, c4, c, z, l1, l2, l4, l };
 
@@ -163,7 +163,7 @@ inline double random_double(int spread = 30) {
 // Half of them normalised (|lo| below half an ulp of hi); the others not
 // (lo up to the size of hi), as callers may pass them: the double-double
 // product is then sensitive to the order of its operands.
-inline morvex::DoubleDouble random_dd() {
+inline morvex::F90DoubleDouble random_dd() {
   const double hi = random_double();
   if (pick(0, 1)) {
     const double lo = std::ldexp(random_double(0), std::ilogb(hi) - 54);
@@ -204,7 +204,7 @@ inline void fill_random(TestArray& x, K k) {
       }
       case K::d:
       case K::z: {
-        const morvex::DoubleDouble v[2] = {random_dd(), random_dd()};
+        const morvex::F90DoubleDouble v[2] = {random_dd(), random_dd()};
         std::memcpy(p, v, k == K::d ? 16 : 32);
         break;
       }

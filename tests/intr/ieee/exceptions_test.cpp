@@ -122,7 +122,7 @@ TEST(IeeeGlue, SignalRaisesOnlyTheGivenFlags) {
 
 TEST(IeeeGlue, ReportsAtLevelZero) {
   RuntimeScope rt;
-  const int32_t n = ERR_IEEE_UNDERFLOW_MODE, mode = 1, conflict = ERR_IEEE_CONFLICT;
+  const int32_t n = F90_ERR_IEEE_UNDERFLOW_MODE, mode = 1, conflict = F90_ERR_IEEE_CONFLICT;
   EXPECT_EQ(_morvex_get_underflow(&n), 0);
   _morvex_set_underflow(&mode, &n);
   _morvex_error(&conflict);
@@ -148,7 +148,7 @@ struct Arg {
     for (size_t k = 0; k < values.size() && static_cast<int64_t>(k) < a.size(); ++k)
       a.set_linear<T>(static_cast<int64_t>(k), values[k]);
   }
-  ArrayDescriptor* desc() { return a.desc(); }
+  F90ArrayDescriptor* desc() { return a.desc(); }
 };
 
 std::vector<int32_t> flat(size_t n) { return {static_cast<int32_t>(n)}; }
@@ -199,7 +199,7 @@ std::vector<Shape> shapes_for(size_t n) {
 // outside elements hold 0 (`value_step` apart).
 template <size_t N>
 void check_array_settings(const ArraySetting (&cases)[N],
-                          void (*entry)(ArrayDescriptor*, ArrayDescriptor*), bool control,
+                          void (*entry)(F90ArrayDescriptor*, F90ArrayDescriptor*), bool control,
                           int32_t value_step) {
   const ElemType flag_t = ElemType::derived_words(2), logical_t = ElemType::logical(4);
   const FpuOp get = control ? FpuOp::GetCW : FpuOp::GetSW, set = control ? FpuOp::SetCW : FpuOp::SetSW;
@@ -287,7 +287,7 @@ TEST(IeeeArrayForms, DisassociatedPointerIsReportedAndNothingWritten) {
   RuntimeScope rt;
   Fpu::simulate(0x127f, 0);
   f90test::Descriptor flag(ElemType::derived_words(2), 1, false);
-  flag->flags = f90_flags(1, 0, OBJ_POINTER);
+  flag->flags = f90_flags(1, 0, F90_OBJ_POINTER);
   flag->base = nullptr;
   flag->dim[0] = {1, 3, 2};
   Arg<int32_t> value(ElemType::logical(4), {1, 1, 1}, {3}, {1}, 0);

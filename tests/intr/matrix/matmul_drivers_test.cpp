@@ -31,7 +31,7 @@ using f90test::Runtime;
 using f90test::RuntimeScope;
 using f90test::TestArray;
 
-using Driver = void(ArrayDescriptor*, const ArrayDescriptor*, const ArrayDescriptor*,
+using Driver = void(F90ArrayDescriptor*, const F90ArrayDescriptor*, const F90ArrayDescriptor*,
                     const int32_t*);
 enum class How { same, one, parts, four };
 
@@ -142,7 +142,7 @@ void random_element(Kd k, char* p) {
     }
     case Kd::r4: return store_bytes(p, values.make<float>());
     case Kd::r8: return store_bytes(p, values.make<double>());
-    case Kd::r16: return store_bytes(p, values.make<DoubleDouble>());
+    case Kd::r16: return store_bytes(p, values.make<F90DoubleDouble>());
     default: {
       const Kd pk = part_of(k);
       random_element(pk, p);
@@ -294,7 +294,7 @@ void check_case(const DriverRow& d, const Variant& v, Extents e, const std::vect
                                      : std::vector<int32_t>{ua.rank == 1 ? e.n : e.m};
   std::unique_ptr<TestArray> supplied;
   f90test::Descriptor fresh = f90test::unallocated_result(elem_type(kc), c_rank);
-  ArrayDescriptor* result = fresh.get();
+  F90ArrayDescriptor* result = fresh.get();
   if (result_form != 0) {
     supplied = std::make_unique<TestArray>(elem_type(kc), c_ext, std::vector<int32_t>{},
                                            result_form == 1 ? std::vector<int32_t>{1, 1}
@@ -377,7 +377,7 @@ TEST(MatmulDrivers, OtherIntLenPicksTheOneByteKernel) {
   _MATMUL_I4I4(c8.desc(), a.desc(), b.desc(), nullptr);
   // The same block described with int_len 64: strides then count pairs of
   // bytes, so they are doubled to reach the same elements.
-  a.desc()->type_word = f90_type_word(TYPE_INTEGER, 64, 0, 0);
+  a.desc()->type_word = f90_type_word(F90_TYPE_INTEGER, 64, 0, 0);
   a.desc()->dim[0].stride *= 2, a.desc()->dim[1].stride *= 2;
   _MATMUL_I4I4(c64.desc(), a.desc(), b.desc(), nullptr);
   EXPECT_TRUE(Runtime::reports().empty());
@@ -463,7 +463,7 @@ TEST(MatmulDrivers, LiteralProducts) {
     TestArray a(ElemType::complex(16), {1, 1}), b(ElemType::real(16), {1, 1});
     TestArray c(ElemType::complex(32), {1, 1});
     store_bytes(a.at({0, 0}), std::array<double, 2>{1, 2});
-    store_bytes(b.at({0, 0}), DoubleDouble{2, 0});
+    store_bytes(b.at({0, 0}), F90DoubleDouble{2, 0});
     _MATMUL_CD(c.desc(), a.desc(), b.desc(), nullptr);
     const Z z = load_bytes<Z>(c.at({0, 0}));
     EXPECT_EQ(z.re.hi, 2.0);

@@ -21,8 +21,8 @@ using f90test::TestArray;
 
 constexpr int32_t kUnset = 0x5A5A5A5A;
 
-MatmulContext fresh_context() {
-  MatmulContext ctx;
+F90MatmulContext fresh_context() {
+  F90MatmulContext ctx;
   std::memset(&ctx, 0x5A, sizeof ctx);
   return ctx;
 }
@@ -52,12 +52,12 @@ TEST(Premult, CompletesAResultWithoutStorageForEveryElementKind) {
     RuntimeScope rt;
     TestArray a(c.type, {3, 4}), b(c.type, {4, 2});
     Descriptor r = f90test::unallocated_result(c.type, 2);
-    MatmulContext ctx = fresh_context();
+    F90MatmulContext ctx = fresh_context();
     ASSERT_EQ(_premult(r.get(), a.desc(), b.desc(), &ctx, 0), 0) << c.what;
     EXPECT_TRUE(Runtime::reports().empty()) << c.what;
     ASSERT_EQ(Runtime::allocations().size(), 1u) << c.what;
     EXPECT_EQ(Runtime::allocations()[0].bytes, c.bytes) << c.what;
-    const ArrayDescriptor* d = r.get();
+    const F90ArrayDescriptor* d = r.get();
     EXPECT_EQ(d->dim[0].lower, 1);
     EXPECT_EQ(d->dim[1].lower, 1);
     EXPECT_EQ(d->dim[0].extent, 3);
@@ -93,20 +93,20 @@ TEST(Premult, RankPairsTranspositionFlagsAndConformance) {
   const ShapeCase cases[] = {
       {"vector times matrix", {4}, {4, 5}, 0, 1, 0, 1, 5, 4, 5, 1},
       {"matrix times vector", {3, 4}, {4}, 0, 1, 0, 3, 1, 4, 3, 1},
-      {"two vectors", {4}, {4}, 0, 1, ERR_MATMUL_RANK},
-      {"rank 3 operand", {2, 2, 2}, {2, 2}, 0, 2, ERR_MATMUL_RANK},
-      {"rank 0 operand", {}, {2, 2}, 0, 2, ERR_MATMUL_RANK},
-      {"rank 0 operand with a flag", {}, {2, 2}, MATMUL_TRANSPOSE_A, 2, ERR_MATMUL_RANK},
-      {"rank 3 with a flag counts as 2", {2, 3, 9}, {2, 4}, MATMUL_TRANSPOSE_A, 2, 0, 3, 4, 2, 3, 4},
-      {"transposed A", {4, 3}, {4, 2}, MATMUL_TRANSPOSE_A, 2, 0, 3, 2, 4, 3, 2},
-      {"transposed B", {3, 4}, {2, 4}, MATMUL_TRANSPOSE_B, 2, 0, 3, 2, 4, 3, 2},
+      {"two vectors", {4}, {4}, 0, 1, F90_ERR_MATMUL_RANK},
+      {"rank 3 operand", {2, 2, 2}, {2, 2}, 0, 2, F90_ERR_MATMUL_RANK},
+      {"rank 0 operand", {}, {2, 2}, 0, 2, F90_ERR_MATMUL_RANK},
+      {"rank 0 operand with a flag", {}, {2, 2}, F90_MATMUL_TRANSPOSE_A, 2, F90_ERR_MATMUL_RANK},
+      {"rank 3 with a flag counts as 2", {2, 3, 9}, {2, 4}, F90_MATMUL_TRANSPOSE_A, 2, 0, 3, 4, 2, 3, 4},
+      {"transposed A", {4, 3}, {4, 2}, F90_MATMUL_TRANSPOSE_A, 2, 0, 3, 2, 4, 3, 2},
+      {"transposed B", {3, 4}, {2, 4}, F90_MATMUL_TRANSPOSE_B, 2, 0, 3, 2, 4, 3, 2},
       {"other flag bits ignored", {3, 4}, {4, 2}, ~3, 2, 0, 3, 2, 4, 3, 2},
-      {"transposed rank-1 A is a row", {3}, {3, 2}, MATMUL_TRANSPOSE_A, 2, 0, 1, 2, 3, 1, 2},
-      {"... and needs a rank-2 result", {3}, {3, 2}, MATMUL_TRANSPOSE_A, 1, ERR_MATMUL_SHAPE},
-      {"outer product", {2, 1}, {3}, MATMUL_TRANSPOSE_B, 2, 0, 2, 3, 1, 2, 3},
-      {"inner extents differ", {3, 4}, {5, 2}, 0, 2, ERR_MATMUL_SHAPE},
-      {"vector inner extent differs", {4}, {3, 5}, 0, 1, ERR_MATMUL_SHAPE},
-      {"rank-0 result", {3, 4}, {4, 2}, 0, 0, ERR_MATMUL_SHAPE},
+      {"transposed rank-1 A is a row", {3}, {3, 2}, F90_MATMUL_TRANSPOSE_A, 2, 0, 1, 2, 3, 1, 2},
+      {"... and needs a rank-2 result", {3}, {3, 2}, F90_MATMUL_TRANSPOSE_A, 1, F90_ERR_MATMUL_SHAPE},
+      {"outer product", {2, 1}, {3}, F90_MATMUL_TRANSPOSE_B, 2, 0, 2, 3, 1, 2, 3},
+      {"inner extents differ", {3, 4}, {5, 2}, 0, 2, F90_ERR_MATMUL_SHAPE},
+      {"vector inner extent differs", {4}, {3, 5}, 0, 1, F90_ERR_MATMUL_SHAPE},
+      {"rank-0 result", {3, 4}, {4, 2}, 0, 0, F90_ERR_MATMUL_SHAPE},
       {"rank-1 result of an n = 1 matrix product", {3, 4}, {4, 1}, 0, 1, 0, 3, 1, 4, 3, 1},
   };
   for (const ShapeCase& c : cases) {
@@ -114,13 +114,13 @@ TEST(Premult, RankPairsTranspositionFlagsAndConformance) {
     const ElemType t = ElemType::real(8);
     TestArray a(t, c.a), b(t, c.b);
     Descriptor r = f90test::unallocated_result(t, c.result_rank);
-    MatmulContext ctx = fresh_context();
+    F90MatmulContext ctx = fresh_context();
     const int32_t status = _premult(r.get(), a.desc(), b.desc(), &ctx, c.flags);
     EXPECT_EQ(status, c.status) << c.what;
     if (c.status != 0) {
       EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{c.status}) << c.what;
       EXPECT_EQ(ctx.m, kUnset) << c.what;
-      if (c.status == ERR_MATMUL_RANK || c.result_rank == 0) {
+      if (c.status == F90_ERR_MATMUL_RANK || c.result_rank == 0) {
         EXPECT_EQ(r.word(2) & F90_FLAG_ASSOC, 0u) << c.what;  // result untouched
         EXPECT_TRUE(Runtime::allocations().empty()) << c.what;
       }
@@ -146,8 +146,8 @@ TEST(Premult, TransposedOperandHasItsExtentsAndStridesExchanged) {
   const ElemType t = ElemType::real(8);
   TestArray a(t, {4, 3}, {}, {2, 1}), b(t, {4, 2});  // A's rows every other element
   Descriptor r = f90test::unallocated_result(t, 2);
-  MatmulContext ctx = fresh_context();
-  ASSERT_EQ(_premult(r.get(), a.desc(), b.desc(), &ctx, MATMUL_TRANSPOSE_A), 0);
+  F90MatmulContext ctx = fresh_context();
+  ASSERT_EQ(_premult(r.get(), a.desc(), b.desc(), &ctx, F90_MATMUL_TRANSPOSE_A), 0);
   EXPECT_EQ(ctx.a_rank, 2);
   EXPECT_EQ(ctx.a_ext1, 3);
   EXPECT_EQ(ctx.a_ext2, 4);
@@ -182,7 +182,7 @@ TEST(Premult, ElementStridesByArithmeticShift) {
     a->dim[1] = {1, 4, 1000};
     b->dim[0] = {1, 4, c.stride};
     r->dim[0] = {1, 3, c.stride};
-    MatmulContext ctx = fresh_context();
+    F90MatmulContext ctx = fresh_context();
     ASSERT_EQ(_premult(r.get(), a.get(), b.get(), &ctx, 0), 0);
     EXPECT_EQ(ctx.a_stride1, c.want) << c.t.bytes() << " bytes, stride " << c.stride;
     EXPECT_EQ(ctx.b_stride1, c.want);
@@ -197,7 +197,7 @@ TEST(Premult, EmptyInnerExtentZeroesEveryResultElementThroughItsStrides) {
   const ElemType t = ElemType::complex(16);
   TestArray a(t, {3, 0}), b(t, {0, 3});
   TestArray c(t, {3, 3}, {}, {-2, 2}, 0xEE);  // a section of a caller's result
-  MatmulContext ctx = fresh_context();
+  F90MatmulContext ctx = fresh_context();
   ASSERT_EQ(_premult(c.desc(), a.desc(), b.desc(), &ctx, 0), 0);
   EXPECT_EQ(ctx.k, 0);
   for (int64_t k = 0; k < 9; ++k)
@@ -216,7 +216,7 @@ TEST(Premult, EmptyResultAllocatesNothing) {
   const ElemType t = ElemType::real(8);
   TestArray a(t, {0, 4}), b(t, {4, 5});
   Descriptor r = f90test::unallocated_result(t, 2);
-  MatmulContext ctx = fresh_context();
+  F90MatmulContext ctx = fresh_context();
   ASSERT_EQ(_premult(r.get(), a.desc(), b.desc(), &ctx, 0), 0);
   EXPECT_TRUE(Runtime::allocations().empty());
   EXPECT_EQ(r->base, nullptr);
@@ -231,9 +231,9 @@ TEST(Premult, SuppliedResultOfTheWrongShapeIsReportedAndNotWritten) {
   RuntimeScope rt;
   const ElemType t = ElemType::integer(4);
   TestArray a(t, {3, 0}), b(t, {0, 2}), c(t, {3, 3}, {}, {}, 0x77);
-  MatmulContext ctx = fresh_context();
-  EXPECT_EQ(_premult(c.desc(), a.desc(), b.desc(), &ctx, 0), ERR_MATMUL_SHAPE);
-  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_MATMUL_SHAPE});
+  F90MatmulContext ctx = fresh_context();
+  EXPECT_EQ(_premult(c.desc(), a.desc(), b.desc(), &ctx, 0), F90_ERR_MATMUL_SHAPE);
+  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_MATMUL_SHAPE});
   EXPECT_EQ(c.storage(), std::vector<unsigned char>(c.storage().size(), 0x77));
   EXPECT_EQ(ctx.c_ext2, 3);  // every field but m, n, k is filled
   EXPECT_EQ(ctx.k, kUnset);
@@ -245,9 +245,9 @@ TEST(Premult, FailedAllocationLeavesTheDimensionsWrittenAndAssocClear) {
   const ElemType t = ElemType::real(4);
   TestArray a(t, {3, 4}), b(t, {4, 2});
   Descriptor r = f90test::unallocated_result(t, 2);
-  MatmulContext ctx = fresh_context();
-  EXPECT_EQ(_premult(r.get(), a.desc(), b.desc(), &ctx, 0), ERR_ALLOC_FAILED);
-  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_ALLOC_FAILED});
+  F90MatmulContext ctx = fresh_context();
+  EXPECT_EQ(_premult(r.get(), a.desc(), b.desc(), &ctx, 0), F90_ERR_ALLOC_FAILED);
+  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_ALLOC_FAILED});
   EXPECT_EQ(r->flags & F90_FLAG_ASSOC, 0u);
   EXPECT_EQ(r->dim[1].extent, 2);
   EXPECT_EQ(r->dim[1].stride, 3);
@@ -270,9 +270,9 @@ TEST(Premult, ResultAbove2GiBIsRefusedBeforeAnyDimensionIsWritten) {
   b->dim[0] = {1, 3, 0};
   b->dim[1] = {1, 20000, 0};
   Descriptor r = f90test::unallocated_result(t, 2);
-  MatmulContext ctx = fresh_context();
-  EXPECT_EQ(_premult(r.get(), a.get(), b.get(), &ctx, 0), ERR_ALLOC_FAILED);
-  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{ERR_ALLOC_FAILED});
+  F90MatmulContext ctx = fresh_context();
+  EXPECT_EQ(_premult(r.get(), a.get(), b.get(), &ctx, 0), F90_ERR_ALLOC_FAILED);
+  EXPECT_EQ(Runtime::numbers(), std::vector<int32_t>{F90_ERR_ALLOC_FAILED});
   EXPECT_EQ(Runtime::allocation_calls(), 0);
   EXPECT_EQ(r->flags & F90_FLAG_ASSOC, 0u);
   for (int w = 6; w < 12; ++w) EXPECT_EQ(r.word(w), 0xDEADBEEFu) << "dimension word " << w;

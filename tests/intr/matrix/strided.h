@@ -24,26 +24,26 @@
 
 namespace mxtest {
 
-using morvex::DoubleDouble;  // REAL*16
-using Z = ::Complex32;     // COMPLEX*32
+using morvex::F90DoubleDouble;  // REAL*16
+using Z = ::F90Complex32;     // COMPLEX*32
 
-inline DoubleDouble qadd(DoubleDouble a, DoubleDouble b) {
-  DoubleDouble r;
+inline F90DoubleDouble qadd(F90DoubleDouble a, F90DoubleDouble b) {
+  F90DoubleDouble r;
   _morvex_qadd(&r, a, b);
   return r;
 }
-inline DoubleDouble qsub(DoubleDouble a, DoubleDouble b) {
-  DoubleDouble r;
+inline F90DoubleDouble qsub(F90DoubleDouble a, F90DoubleDouble b) {
+  F90DoubleDouble r;
   _morvex_qsub(&r, a, b);
   return r;
 }
-inline DoubleDouble qmul(DoubleDouble a, DoubleDouble b) {
-  DoubleDouble r;
+inline F90DoubleDouble qmul(F90DoubleDouble a, F90DoubleDouble b) {
+  F90DoubleDouble r;
   _morvex_qmul(&r, a, b);
   return r;
 }
 // Equal or unordered, the only outcome the kernels read of _morvex_qcmp.
-inline bool qequal(DoubleDouble a, DoubleDouble b) { return (_morvex_qcmp(a, b) & 0x4000) != 0; }
+inline bool qequal(F90DoubleDouble a, F90DoubleDouble b) { return (_morvex_qcmp(a, b) & 0x4000) != 0; }
 
 // Elements of `size` bytes, the size known at run time (kinds from a table).
 class StridedBlock {
@@ -117,7 +117,7 @@ inline bool same(float x, float y) {
   if (std::isnan(x) && std::isnan(y)) return true;
   return std::memcmp(&x, &y, sizeof x) == 0;
 }
-inline bool same(DoubleDouble x, DoubleDouble y) { return same(x.hi, y.hi) && same(x.lo, y.lo); }
+inline bool same(F90DoubleDouble x, F90DoubleDouble y) { return same(x.hi, y.hi) && same(x.lo, y.lo); }
 inline bool same(Z x, Z y) { return same(x.re, y.re) && same(x.im, y.im); }
 
 // Random operands with a share of zeros, infinities and NaNs.
@@ -149,14 +149,14 @@ inline double Values::make<double>() { return real(); }
 template <>
 inline float Values::make<float>() { return static_cast<float>(real()); }
 template <>
-inline DoubleDouble Values::make<DoubleDouble>() {
+inline F90DoubleDouble Values::make<F90DoubleDouble>() {
   const double hi = real();
   if (!std::isfinite(hi) || hi == 0.0) return {hi, 0.0};
   return {hi, hi * std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng_), -54)};
 }
 template <>
 inline Z Values::make<Z>() {
-  return {make<DoubleDouble>(), make<DoubleDouble>()};
+  return {make<F90DoubleDouble>(), make<F90DoubleDouble>()};
 }
 template <>
 inline int32_t Values::make<int32_t>() {

@@ -29,7 +29,7 @@ using f90test::under_cw;
 template <class T>
 constexpr Kd kind_of() {
   if constexpr (std::is_same_v<T, Z>) return Kd::c32;
-  else if constexpr (std::is_same_v<T, DoubleDouble>) return Kd::r16;
+  else if constexpr (std::is_same_v<T, F90DoubleDouble>) return Kd::r16;
   else if constexpr (std::is_same_v<T, double>) return Kd::r8;
   else if constexpr (std::is_same_v<T, float>) return Kd::r4;
   else if constexpr (sizeof(T) == 8) return Kd::i8;
@@ -38,7 +38,7 @@ constexpr Kd kind_of() {
 
 // An element exactly widened to REAL*16, and the column order's test of it.
 template <class T>
-DoubleDouble wide(T v) { return mxtest::dd_value(kind_of<T>(), reinterpret_cast<const char*>(&v)); }
+F90DoubleDouble wide(T v) { return mxtest::dd_value(kind_of<T>(), reinterpret_cast<const char*>(&v)); }
 template <class T>
 bool used(T v) { return mxtest::used(kind_of<T>(), reinterpret_cast<const char*>(&v)); }
 
@@ -124,22 +124,22 @@ void check_gemm(const GemmKernel<TA, TB, TC>& kern, uint32_t seed) {
   EXPECT_GT(cases, 0);
 }
 
-template <class TA, class TB, class TC = DoubleDouble>
+template <class TA, class TB, class TC = F90DoubleDouble>
 GemmKernel<TA, TB, TC> kernel(std::string name, auto fn) {
   return {name, [fn](auto... args) { fn(args...); }};
 }
 
 TEST(WideKernels, Real16MatchesReference) {
-  check_gemm(kernel<DoubleDouble, DoubleDouble>("_DDGEMMX", _DDGEMMX), 1);
-  check_gemm(kernel<DoubleDouble, DoubleDouble>("_DGEMMX", _DGEMMX), 2);
-  check_gemm(kernel<DoubleDouble, double>("_DSGEMMX", _DSGEMMX), 3);
-  check_gemm(kernel<DoubleDouble, float>("_DS4GEMMX", _DS4GEMMX), 4);
-  check_gemm(kernel<double, DoubleDouble>("_SDGEMMX", _SDGEMMX), 5);
-  check_gemm(kernel<float, DoubleDouble>("_S4DGEMMX", _S4DGEMMX), 6);
-  check_gemm(kernel<int32_t, DoubleDouble>("_I4DGEMMX", _I4DGEMMX), 7);
-  check_gemm(kernel<int16_t, DoubleDouble>("_I2DGEMMX", _I2DGEMMX), 8);
-  check_gemm(kernel<int8_t, DoubleDouble>("_I1DGEMMX", _I1DGEMMX), 9);
-  check_gemm(kernel<int64_t, DoubleDouble>("_JDGEMMX", _JDGEMMX), 10);
+  check_gemm(kernel<F90DoubleDouble, F90DoubleDouble>("_DDGEMMX", _DDGEMMX), 1);
+  check_gemm(kernel<F90DoubleDouble, F90DoubleDouble>("_DGEMMX", _DGEMMX), 2);
+  check_gemm(kernel<F90DoubleDouble, double>("_DSGEMMX", _DSGEMMX), 3);
+  check_gemm(kernel<F90DoubleDouble, float>("_DS4GEMMX", _DS4GEMMX), 4);
+  check_gemm(kernel<double, F90DoubleDouble>("_SDGEMMX", _SDGEMMX), 5);
+  check_gemm(kernel<float, F90DoubleDouble>("_S4DGEMMX", _S4DGEMMX), 6);
+  check_gemm(kernel<int32_t, F90DoubleDouble>("_I4DGEMMX", _I4DGEMMX), 7);
+  check_gemm(kernel<int16_t, F90DoubleDouble>("_I2DGEMMX", _I2DGEMMX), 8);
+  check_gemm(kernel<int8_t, F90DoubleDouble>("_I1DGEMMX", _I1DGEMMX), 9);
+  check_gemm(kernel<int64_t, F90DoubleDouble>("_JDGEMMX", _JDGEMMX), 10);
 }
 
 TEST(WideKernels, Complex32MatchesReference) {
@@ -246,21 +246,21 @@ void check_gemm2(const Gemm2Kernel<TA, TB, TC>& kern, uint32_t seed) {
 }
 
 template <class TA, class TB>
-Gemm2Kernel<TA, TB, DoubleDouble> real16_gemm2(std::string name, auto fn) {
+Gemm2Kernel<TA, TB, F90DoubleDouble> real16_gemm2(std::string name, auto fn) {
   const double inf = INFINITY, nan = NAN;
   return {name,
           [fn](auto... args) { fn(args...); },
-          [](DoubleDouble x, double c) { return qequal(x, {c, 0.0}); },
-          [](DoubleDouble x, DoubleDouble y) { return qmul(x, y); },
-          [](DoubleDouble c, DoubleDouble t, TA a) { return qadd(c, qmul(t, wide(a))); },
-          [](DoubleDouble alpha, TB b) { return qmul(alpha, wide(b)); },
+          [](F90DoubleDouble x, double c) { return qequal(x, {c, 0.0}); },
+          [](F90DoubleDouble x, F90DoubleDouble y) { return qmul(x, y); },
+          [](F90DoubleDouble c, F90DoubleDouble t, TA a) { return qadd(c, qmul(t, wide(a))); },
+          [](F90DoubleDouble alpha, TB b) { return qmul(alpha, wide(b)); },
           {{0.0, 0.0}, {1.0, 0.0}, {-1.0, 0.0}, {2.5, 0x1p-60}, {inf, 0.0}, {nan, 0.0}}};
 }
 
 TEST(WideKernels, Gemm2MatchesDefinition) {
-  check_gemm2(real16_gemm2<float, DoubleDouble>("_S4DGEMMX2", _S4DGEMMX2), 21);
-  check_gemm2(real16_gemm2<DoubleDouble, double>("_DSGEMMX2", _DSGEMMX2), 22);
-  check_gemm2(real16_gemm2<DoubleDouble, float>("_DS4GEMMX2", _DS4GEMMX2), 23);
+  check_gemm2(real16_gemm2<float, F90DoubleDouble>("_S4DGEMMX2", _S4DGEMMX2), 21);
+  check_gemm2(real16_gemm2<F90DoubleDouble, double>("_DSGEMMX2", _DSGEMMX2), 22);
+  check_gemm2(real16_gemm2<F90DoubleDouble, float>("_DS4GEMMX2", _DS4GEMMX2), 23);
   check_gemm2(Gemm2Kernel<float, double, double>{
                   "_S4SGEMMX2",
                   [](auto... args) { _S4SGEMMX2(args...); },
@@ -281,13 +281,13 @@ constexpr int32_t kOne = 1, kTwo = 2, kThree = 3;
 // As1 > As2.
 TEST(WideKernels, Real16MultiplierTestsDifferByKind) {
   const double inf = INFINITY;
-  DoubleDouble a[701 * 3] = {};
+  F90DoubleDouble a[701 * 3] = {};
   a[0] = {1.0, 0.0};
   a[700] = {inf, 0.0};  // A(1,2), met by a zero or skipped B(2,1)
   a[1400] = {1.0, 0.0};
   const int32_t as1 = 1, as2 = 700, rs1 = 701, rs2 = 700;  // rs1 > rs2: inner product
-  DoubleDouble b[3] = {{2.0, 0.0}, {inf, 0.0}, {3.0, 0.0}};
-  DoubleDouble c{};
+  F90DoubleDouble b[3] = {{2.0, 0.0}, {inf, 0.0}, {3.0, 0.0}};
+  F90DoubleDouble c{};
   // Column order skips B = (+Inf, 0): 2 + 3 and nothing from A(1,2).
   _DDGEMMX(&kOne, &kOne, &kThree, a, &as1, &as2, b, &kOne, &kThree, &c, &kOne, &kOne);
   EXPECT_EQ(c.hi, 5.0);
@@ -337,7 +337,7 @@ TEST(WideKernels, Gemm2ScalarCases) {
   const double nan = NAN, inf = INFINITY;
   struct Row {
     const char* what;
-    DoubleDouble alpha, beta;
+    F90DoubleDouble alpha, beta;
     int32_t k;
     double want;  // C(1,1) after the call, from C = 5, A = 1, B = 1
   } rows[] = {
@@ -353,9 +353,9 @@ TEST(WideKernels, Gemm2ScalarCases) {
       {"alpha -1, beta 1", {-1.0, 0.0}, {1.0, 0.0}, 1, 4.0},
   };
   for (const Row& r : rows) {
-    const DoubleDouble a{1.0, 0.0};
+    const F90DoubleDouble a{1.0, 0.0};
     const double b = 1.0;
-    DoubleDouble c{5.0, 0.0};
+    F90DoubleDouble c{5.0, 0.0};
     _DSGEMMX2(&kOne, &kOne, &r.k, &r.alpha, &a, &kOne, &kOne, &b, &kOne, &kOne, &r.beta, &c,
               &kOne, &kOne);
     EXPECT_EQ(c.hi, r.want) << r.what;
@@ -369,8 +369,8 @@ TEST(WideKernels, Gemm2ScalarCases) {
     }
   }
   // alpha 0 and beta 0 clear a NaN in C.
-  DoubleDouble c{nan, nan}, zero{0.0, 0.0};
-  const DoubleDouble a{1.0, 0.0};
+  F90DoubleDouble c{nan, nan}, zero{0.0, 0.0};
+  const F90DoubleDouble a{1.0, 0.0};
   const float b = 1.0f;
   _DS4GEMMX2(&kOne, &kOne, &kOne, &zero, &a, &kOne, &kOne, &b, &kOne, &kOne, &zero, &c, &kOne,
              &kOne);
@@ -411,8 +411,8 @@ TEST(WideKernels, Integer8ByRealRoundsEveryTerm) {
   });
   EXPECT_EQ(c, 0x1p62);
   // _JDGEMMX widens it exactly: (2^62, 1).
-  const DoubleDouble bd{1.0, 0.0};
-  DoubleDouble cd{};
+  const F90DoubleDouble bd{1.0, 0.0};
+  F90DoubleDouble cd{};
   _JDGEMMX(&kOne, &kOne, &kOne, &big, &kOne, &kOne, &bd, &kOne, &kOne, &cd, &kOne, &kOne);
   EXPECT_EQ(cd.hi, 0x1p62);
   EXPECT_EQ(cd.lo, 1.0);
@@ -423,13 +423,13 @@ TEST(WideKernels, NegativeOrZeroExtentsWriteNothing) {
     int32_t m, n, k;
   } rows[] = {{0, 3, 2}, {3, 0, 2}, {-1, 3, 2}, {3, -2, 2}, {-1, -1, 2}};
   for (const auto& r : rows) {
-    Strided<DoubleDouble> a(4, 4, 1, 4), b(4, 4, 1, 4), c(4, 4, 1, 4);
+    Strided<F90DoubleDouble> a(4, 4, 1, 4), b(4, 4, 1, 4), c(4, 4, 1, 4);
     Values v(5);
     fill(a, v);
     fill(b, v);
     _DDGEMMX(&r.m, &r.n, &r.k, a.ptr(), a.s1(), a.s2(), b.ptr(), b.s1(), b.s2(), c.ptr(), c.s1(),
              c.s2());
-    Strided<DoubleDouble> fresh(4, 4, 1, 4);
+    Strided<F90DoubleDouble> fresh(4, 4, 1, 4);
     EXPECT_EQ(c.bytes(), fresh.bytes()) << r.m << " " << r.n;
   }
 }

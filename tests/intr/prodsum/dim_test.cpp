@@ -25,7 +25,7 @@ using sums::DD;
 using sums::load_bytes;
 using sums::store_bytes;
 using sums::rounded;
-using Desc = ArrayDescriptor;
+using Desc = F90ArrayDescriptor;
 using Index = std::vector<int64_t>;
 using Bytes = std::vector<uint8_t>;
 using DimFn = void (*)(Desc*, Desc*, const int32_t*, Desc*);
@@ -75,18 +75,18 @@ void naive_step(const DimEntry& e, char* r, const char* s) {
   const ElemType t = e.type;
   const uint32_t n = t.bytes();
   const bool prod = e.product;
-  if (t.code() == TYPE_INTEGER) {
+  if (t.code() == F90_TYPE_INTEGER) {
     uint64_t a = 0, b = 0;
     std::memcpy(&a, r, n);
     std::memcpy(&b, s, n);
     const uint64_t v = prod ? a * b : a + b;  // low n bytes are right modulo 2^(8n)
     std::memcpy(r, &v, n);
-  } else if (t.code() == TYPE_REAL && n <= 8) {
+  } else if (t.code() == F90_TYPE_REAL && n <= 8) {
     const long double a = n == 4 ? load_bytes<float>(r) : load_bytes<double>(r);
     const long double b = n == 4 ? load_bytes<float>(s) : load_bytes<double>(s);
     const long double v = prod ? a * b : a + b;
     n == 4 ? store_bytes(r, rounded<float>(v)) : store_bytes(r, rounded<double>(v));
-  } else if (t.code() == TYPE_COMPLEX && n <= 16) {
+  } else if (t.code() == F90_TYPE_COMPLEX && n <= 16) {
     const bool single = n == 8;
     auto part = [&](const char* p, int i) -> long double {
       return single ? load_bytes<float>(p + 4 * i) : load_bytes<double>(p + 8 * i);
@@ -129,8 +129,8 @@ Bytes identity(const DimEntry& e) {
   Bytes b(e.type.bytes(), 0);
   const ElemType t = e.type;
   if (!e.product) return b;
-  if (t.code() == TYPE_INTEGER) b[0] = 1;
-  else if (t.bytes() == 4 || (t.code() == TYPE_COMPLEX && t.bytes() == 8)) store_bytes(reinterpret_cast<char*>(b.data()), 1.0f);
+  if (t.code() == F90_TYPE_INTEGER) b[0] = 1;
+  else if (t.bytes() == 4 || (t.code() == F90_TYPE_COMPLEX && t.bytes() == 8)) store_bytes(reinterpret_cast<char*>(b.data()), 1.0f);
   else store_bytes(reinterpret_cast<char*>(b.data()), 1.0);
   return b;
 }
@@ -227,7 +227,7 @@ TEST_F(AlongDim, RandomShapesEveryDimMasksAndResults) {
 // thresholds (so that rounded partial results overflow or turn subnormal).
 void special_fill(TestArray& a, std::mt19937& g) {
   const ElemType t = a.type();
-  const bool single = t.bytes() == 4 || (t.code() == TYPE_COMPLEX && t.bytes() == 8);
+  const bool single = t.bytes() == 4 || (t.code() == F90_TYPE_COMPLEX && t.bytes() == 8);
   const double big = single ? 3e38 : 1.7e308, tiny = single ? 1.5e-38 : 2.5e-308;
   const double specials[] = {NAN, INFINITY, -INFINITY, -0.0, big, -big, tiny, -tiny * 0.75, 1.0, 3.0};
   auto part = [&]() -> double {
@@ -440,10 +440,10 @@ struct Case {
 };
 
 void store_parts(char* p, ElemType t, const std::vector<double>& parts) {
-  if (t.code() == TYPE_INTEGER) {
+  if (t.code() == F90_TYPE_INTEGER) {
     const int64_t v = static_cast<int64_t>(parts[0]);
     std::memcpy(p, &v, t.bytes());
-  } else if (t.bytes() == 4 || (t.code() == TYPE_COMPLEX && t.bytes() == 8)) {
+  } else if (t.bytes() == 4 || (t.code() == F90_TYPE_COMPLEX && t.bytes() == 8)) {
     for (size_t i = 0; i < parts.size(); ++i) store_bytes(p + 4 * i, static_cast<float>(parts[i]));
   } else {
     std::memcpy(p, parts.data(), 8 * parts.size());

@@ -16,7 +16,7 @@ using f90::prodsum::ReductionSetup;
 using f90test::ElemType;
 using f90test::Runtime;
 using f90test::TestArray;
-using Desc = ArrayDescriptor;
+using Desc = F90ArrayDescriptor;
 
 
 constexpr int32_t kUnset = 0x5a5a5a5a;
@@ -116,7 +116,7 @@ TEST_F(Presum, ArrayFormCompletesAndRotates) {
   EXPECT_EQ(r->base, Runtime::allocations()[0].block);
   EXPECT_EQ(r->alloc_base, r->base);
   EXPECT_EQ(r->alloc_size, 30u * 128);
-  EXPECT_EQ(r->flags, f90_flags(3, 1, OBJ_PLAIN));
+  EXPECT_EQ(r->flags, f90_flags(3, 1, F90_OBJ_PLAIN));
   const int32_t strides[] = {4, 8, 24};  // words: 4 per element
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(r->dim[i].lower, 1);
@@ -140,7 +140,7 @@ TEST_F(Presum, ArrayFormShapes) {
   for (const auto& c : cases) {
     Runtime::reset();
     TestArray src(ElemType::integer(4), {3, 0, 2});
-    src.desc()->flags = f90_flags(static_cast<uint32_t>(c.ext.size()), 1, OBJ_PLAIN);
+    src.desc()->flags = f90_flags(static_cast<uint32_t>(c.ext.size()), 1, F90_OBJ_PLAIN);
     for (size_t i = 0; i < c.ext.size(); ++i) src.desc()->dim[i].extent = c.ext[i];
     const int rr = static_cast<int>(c.ext.size()) - 1;
     auto r = f90test::unallocated_result(ElemType::integer(4), rr);
@@ -201,7 +201,7 @@ TEST_F(Presum, Failures) {
     Runtime::reset();
     Runtime::fail_allocation(c.fail_nth);
     TestArray src(ElemType::real(8), {3, 4});
-    src.desc()->flags = f90_flags(static_cast<uint32_t>(c.ext.size()), 1, OBJ_PLAIN);
+    src.desc()->flags = f90_flags(static_cast<uint32_t>(c.ext.size()), 1, F90_OBJ_PLAIN);
     for (size_t i = 0; i < c.ext.size(); ++i) src.desc()->dim[i] = {1, c.ext[i], 2};
     const int n = static_cast<int>(c.ext.size());
     auto r = f90test::unallocated_result(ElemType::real(8), n - 1);
@@ -232,7 +232,7 @@ TEST_F(Presum, ForeignElementLengths) {
   EXPECT_EQ(Runtime::allocations()[0].bytes, 4u * 8);
   EXPECT_EQ(r->dim[0].stride, 2);
 
-  src.desc()->type_word = f90_type_word(TYPE_INTEGER, 4, 0, 0);
+  src.desc()->type_word = f90_type_word(F90_TYPE_INTEGER, 4, 0, 0);
   const auto s = presum(0, nullptr, src.desc(), nullptr, nullptr);
   EXPECT_EQ(first(s.src_stride, 2), (std::vector<int32_t>{0, 0}));
 }

@@ -55,7 +55,7 @@ Bytes reference(const Entry& e, TestArray& a, TestArray* m) {
       end_run();
     }
   };
-  if (t.code() == TYPE_INTEGER) {
+  if (t.code() == F90_TYPE_INTEGER) {
     uint64_t acc = prod;
     each([&](const char* p) {
       uint64_t x = 0;
@@ -68,7 +68,7 @@ Bytes reference(const Entry& e, TestArray& a, TestArray* m) {
     const int64_t v = static_cast<int64_t>(acc << sh) >> sh;
     return t.bytes() == 8 ? bytes_of(v) : bytes_of(static_cast<int32_t>(v));
   }
-  if (t.code() == TYPE_REAL && t.bytes() <= 8) {
+  if (t.code() == F90_TYPE_REAL && t.bytes() <= 8) {
     long double acc = prod;
     each([&](const char* p) {
       const long double x = t.bytes() == 4 ? load_bytes<float>(p) : load_bytes<double>(p);
@@ -76,7 +76,7 @@ Bytes reference(const Entry& e, TestArray& a, TestArray* m) {
     }, [] {});
     return bytes_of(acc, 10);
   }
-  if (t.code() == TYPE_COMPLEX && t.bytes() <= 16) {
+  if (t.code() == F90_TYPE_COMPLEX && t.bytes() <= 16) {
     const bool single = t.bytes() == 8;
     long double re = prod, im = 0;
     each([&](const char* p) {

@@ -21,9 +21,9 @@
 
 namespace sums {
 
-using Desc = ArrayDescriptor;
+using Desc = F90ArrayDescriptor;
 using Bytes = std::vector<uint8_t>;
-using DD = ::DoubleDouble;  // REAL*16
+using DD = ::F90DoubleDouble;  // REAL*16
 
 
 template <class T>
@@ -110,16 +110,16 @@ inline void random_fill(f90test::TestArray& a, bool product, std::mt19937& g) {
   const f90test::ElemType t = a.type();
   for (int64_t k = 0; k < a.size(); ++k) {
     char* p = a.at_linear(k);
-    if (t.code() == TYPE_INTEGER) {
+    if (t.code() == F90_TYPE_INTEGER) {
       const uint64_t v = (uint64_t{g()} << 32 | g()) | (product ? 1 : 0);
       std::memcpy(p, &v, t.bytes());
-    } else if (t.bytes() == 4 || (t.code() == TYPE_COMPLEX && t.bytes() == 8)) {
+    } else if (t.bytes() == 4 || (t.code() == F90_TYPE_COMPLEX && t.bytes() == 8)) {
       for (uint32_t i = 0; i < t.bytes() / 4; ++i) {
         const float f = static_cast<float>(random_part(g, product));
         std::memcpy(p + 4 * i, &f, 4);
       }
     } else {
-      const bool dd = t.bytes() == 32 || (t.code() == TYPE_REAL && t.bytes() == 16);
+      const bool dd = t.bytes() == 32 || (t.code() == F90_TYPE_REAL && t.bytes() == 16);
       for (uint32_t i = 0; i < t.bytes() / 8; ++i) {
         const double d = dd && i % 2 ? random_part(g, false) * 0x1p-70 : random_part(g, product);
         std::memcpy(p + 8 * i, &d, 8);

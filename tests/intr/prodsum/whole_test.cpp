@@ -33,10 +33,10 @@ const Entry& entry(const std::string& name) {
 void put(TestArray& a, int64_t k, const std::vector<double>& parts) {
   const ElemType t = a.type();
   char* p = a.at_linear(k);
-  if (t.code() == TYPE_INTEGER) {
+  if (t.code() == F90_TYPE_INTEGER) {
     const int64_t v = static_cast<int64_t>(parts[0]);
     std::memcpy(p, &v, t.bytes());
-  } else if (t.bytes() == 4 || (t.code() == TYPE_COMPLEX && t.bytes() == 8)) {
+  } else if (t.bytes() == 4 || (t.code() == F90_TYPE_COMPLEX && t.bytes() == 8)) {
     for (size_t i = 0; i < parts.size(); ++i) {
       const float f = static_cast<float>(parts[i]);
       std::memcpy(p + 4 * i, &f, 4);
@@ -49,8 +49,8 @@ void put(TestArray& a, int64_t k, const std::vector<double>& parts) {
 Bytes identity(const Entry& e) {
   const double one = e.product ? 1 : 0;
   const uint32_t n = e.type.bytes();
-  if (e.type.code() == TYPE_INTEGER) return n == 8 ? bytes_of(int64_t(one)) : bytes_of(int32_t(one));
-  if (e.type.code() == TYPE_REAL && n <= 8) return bytes_of(static_cast<long double>(one), 10);
+  if (e.type.code() == F90_TYPE_INTEGER) return n == 8 ? bytes_of(int64_t(one)) : bytes_of(int32_t(one));
+  if (e.type.code() == F90_TYPE_REAL && n <= 8) return bytes_of(static_cast<long double>(one), 10);
   if (n == 8) return bytes_of(std::array<float, 2>{float(one), 0});
   std::vector<double> v(n / 8, 0.0);
   v[0] = one;
@@ -253,7 +253,7 @@ TEST_F(Whole, MaskReadings) {
   }
   // 24-bit elements: strides halved to 32-bit words, each word tested whole.
   uint32_t words[16] = {0x01000000u, 7, 0, 7, 0x100u, 7, 0, 7};
-  Desc odd{words, 24, f90_flags(1, 1, OBJ_PLAIN), f90_type_word(TYPE_LOGICAL, 24, 0, 0),
+  Desc odd{words, 24, f90_flags(1, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_LOGICAL, 24, 0, 0),
            nullptr, 0, {{1, 4, 4}}};
   EXPECT_EQ(_SUM0_I4(src.desc(), nullptr, &odd), 40);
 }
@@ -286,7 +286,7 @@ TEST_F(Whole, DimIsCheckedOnly) {
 // another rank with no element at all is false.
 TEST_F(Whole, UnusualGeometry) {
   double v[2] = {0.75, 7};
-  Desc zero{v, 64, f90_flags(1, 1, OBJ_PLAIN), f90_type_word(TYPE_REAL, 64, 0, 0), nullptr, 0,
+  Desc zero{v, 64, f90_flags(1, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_REAL, 64, 0, 0), nullptr, 0,
             {{1, 5, 0}}};
   EXPECT_EQ(_SUM0_S(&zero, nullptr, nullptr), 3.75L);
 
@@ -294,10 +294,10 @@ TEST_F(Whole, UnusualGeometry) {
   for (int k = 0; k < 12; ++k) put(src, k, {double(1 << k)});
   f90test::GuardedBuffer mask_bytes(4);  // LOGICAL*1, 2 x 2, against a guard page
   std::memset(mask_bytes.data(), 1, 4);
-  Desc small{mask_bytes.data(), 8, f90_flags(2, 1, OBJ_PLAIN), f90_type_word(TYPE_LOGICAL, 8, 0, 0),
+  Desc small{mask_bytes.data(), 8, f90_flags(2, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_LOGICAL, 8, 0, 0),
              nullptr, 0, {{1, 2, 1}, {1, 2, 2}}};
   EXPECT_EQ(_SUM0_S(src.desc(), nullptr, &small), 1 + 2 + 8 + 16);
-  Desc empty{nullptr, 32, f90_flags(1, 1, OBJ_PLAIN), f90_type_word(TYPE_LOGICAL, 32, 0, 0),
+  Desc empty{nullptr, 32, f90_flags(1, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_LOGICAL, 32, 0, 0),
              nullptr, 0, {{1, 0, 1}}};
   EXPECT_EQ(_PROD0_S(src.desc(), nullptr, &empty), 1.0L);
   EXPECT_TRUE(Runtime::reports().empty());
@@ -306,9 +306,9 @@ TEST_F(Whole, UnusualGeometry) {
 // The result is written once, after the last term is read.
 TEST_F(Whole, ResultMayOverlapTheSource) {
   double v[4] = {1, 2, 3, 4};  // two COMPLEX*16 elements
-  Desc d{v, 128, f90_flags(1, 1, OBJ_PLAIN), f90_type_word(TYPE_COMPLEX, 128, 0, 0), nullptr, 0,
+  Desc d{v, 128, f90_flags(1, 1, F90_OBJ_PLAIN), f90_type_word(F90_TYPE_COMPLEX, 128, 0, 0), nullptr, 0,
          {{1, 2, 4}}};
-  Complex16* slot = reinterpret_cast<Complex16*>(&v[1]);
+  F90Complex16* slot = reinterpret_cast<F90Complex16*>(&v[1]);
   EXPECT_EQ(_SUM0_C(slot, &d, nullptr, nullptr), slot);
   EXPECT_EQ(v[1], 4.0);
   EXPECT_EQ(v[2], 6.0);
