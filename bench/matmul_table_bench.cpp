@@ -84,9 +84,9 @@ struct Operands {
   }
 };
 
-ArrayDescriptor square(void* base, const Entry& e, int32_t n) {
+F90ArrayDescriptor square(void* base, const Entry& e, int32_t n) {
   const int32_t unit = static_cast<int32_t>(e.bits / 32);
-  return {base, e.bits, f90_flags(2, 1, OBJ_PLAIN), f90_type_word(e.code, e.bits, 0, 0),
+  return {base, e.bits, f90_flags(2, 1, F90_OBJ_PLAIN), f90_type_word(e.code, e.bits, 0, 0),
           nullptr, 0, {{1, n, unit}, {1, n, unit * n}}};
 }
 
@@ -122,7 +122,7 @@ void BM_MATMUL_table(benchmark::State& state, Entry e) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   const uint16_t cw = static_cast<uint16_t>(state.range(1));
   Operands d(e, n);
-  ArrayDescriptor a = square(d.a.data(), e, n), b = square(d.b.data(), e, n),
+  F90ArrayDescriptor a = square(d.a.data(), e, n), b = square(d.b.data(), e, n),
                   c = square(d.c.data(), e, n);
 #if defined(F90_BENCH_GFORTRAN)
   const double theirs = gfortran_rate(e, n, d);
@@ -152,11 +152,11 @@ void BM_MATMUL_table(benchmark::State& state, Entry e) {
 #define F90_GF(fn) nullptr
 #endif
 
-const Entry kSS{_MATMUL_SS, F90_GF(gf_matmul_r8), Elem::r8, TYPE_REAL, 64, 2.0};
-const Entry kS4S4{_MATMUL_S4S4, F90_GF(gf_matmul_r4), Elem::r4, TYPE_REAL, 32, 2.0};
-const Entry kCC{_MATMUL_CC, F90_GF(gf_matmul_c8), Elem::c16, TYPE_COMPLEX, 128, 8.0};
-const Entry kC4C4{_MATMUL_C4C4, F90_GF(gf_matmul_c4), Elem::c8, TYPE_COMPLEX, 64, 8.0};
-const Entry kI4I4{_MATMUL_I4I4, F90_GF(gf_matmul_i4), Elem::i4, TYPE_INTEGER, 32, 2.0};
+const Entry kSS{_MATMUL_SS, F90_GF(gf_matmul_r8), Elem::r8, F90_TYPE_REAL, 64, 2.0};
+const Entry kS4S4{_MATMUL_S4S4, F90_GF(gf_matmul_r4), Elem::r4, F90_TYPE_REAL, 32, 2.0};
+const Entry kCC{_MATMUL_CC, F90_GF(gf_matmul_c8), Elem::c16, F90_TYPE_COMPLEX, 128, 8.0};
+const Entry kC4C4{_MATMUL_C4C4, F90_GF(gf_matmul_c4), Elem::c8, F90_TYPE_COMPLEX, 64, 8.0};
+const Entry kI4I4{_MATMUL_I4I4, F90_GF(gf_matmul_i4), Elem::i4, F90_TYPE_INTEGER, 32, 2.0};
 #undef F90_GF
 
 // One iteration at N = 2000 (a second or more), a few below.

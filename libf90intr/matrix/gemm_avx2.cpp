@@ -18,6 +18,7 @@ namespace f90::matrix {
 namespace {
 
 struct Avx2 {
+  using E = double;
   using T = __m256d;
   static constexpr int kLanes = 4;
   static T zero() { return _mm256_setzero_pd(); }
@@ -40,14 +41,19 @@ struct Avx2 {
         v, _mm256_and_pd(_mm256_cmp_pd(v, zero(), _CMP_EQ_OQ), _mm256_set1_pd(__builtin_inf())));
   }
   static T or_(T x, T y) { return _mm256_or_pd(x, y); }
-  using I = __m256i;
-  static constexpr int kIntLanes = 8;
-  static I izero() { return _mm256_setzero_si256(); }
-  static I iload(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const I*>(p)); }
-  static void istore(int32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<I*>(p), v); }
-  static I ibcast(const int32_t* p) { return _mm256_set1_epi32(*p); }
-  static I iadd(I x, I y) { return _mm256_add_epi32(x, y); }
-  static I imul(I x, I y) { return _mm256_mullo_epi32(x, y); }
+};
+
+// Eight 32-bit integers (the integer products).
+struct Avx2Int {
+  using E = int32_t;
+  using T = __m256i;
+  static constexpr int kLanes = 8;
+  static T zero() { return _mm256_setzero_si256(); }
+  static T load(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const T*>(p)); }
+  static void store(int32_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<T*>(p), v); }
+  static T bcast(const int32_t* p) { return _mm256_set1_epi32(*p); }
+  static T add(T x, T y) { return _mm256_add_epi32(x, y); }
+  static T mul(T x, T y) { return _mm256_mullo_epi32(x, y); }
 };
 
 }  // namespace
@@ -57,7 +63,7 @@ extern const LaneKernels kLanesAvx2 = {
     lane_tiles::real_tile<Avx2, 6, false>, lane_tiles::real_tile<Avx2, 6, true>,
     lane_tiles::complex_tile<Avx2, 2, false>, lane_tiles::complex_tile<Avx2, 2, true>,
     lane_tiles::scan_run<Avx2, false>, lane_tiles::scan_run<Avx2, true>,
-    Avx2::kIntLanes, lane_tiles::int_tile<Avx2, 6>};
+    Avx2Int::kLanes, lane_tiles::real_tile<Avx2Int, 6, false>};
 
 }  // namespace f90::matrix
 

@@ -18,6 +18,7 @@ namespace f90::matrix {
 namespace {
 
 struct Avx512 {
+  using E = double;
   using T = __m512d;
   static constexpr int kLanes = 8;
   static T zero() { return _mm512_setzero_pd(); }
@@ -44,14 +45,19 @@ struct Avx512 {
   static T or_(T x, T y) {
     return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(x), _mm512_castpd_si512(y)));
   }
-  using I = __m512i;
-  static constexpr int kIntLanes = 16;
-  static I izero() { return _mm512_setzero_si512(); }
-  static I iload(const int32_t* p) { return _mm512_loadu_si512(p); }
-  static void istore(int32_t* p, I v) { _mm512_storeu_si512(p, v); }
-  static I ibcast(const int32_t* p) { return _mm512_set1_epi32(*p); }
-  static I iadd(I x, I y) { return _mm512_add_epi32(x, y); }
-  static I imul(I x, I y) { return _mm512_mullo_epi32(x, y); }
+};
+
+// Sixteen 32-bit integers (the integer products).
+struct Avx512Int {
+  using E = int32_t;
+  using T = __m512i;
+  static constexpr int kLanes = 16;
+  static T zero() { return _mm512_setzero_si512(); }
+  static T load(const int32_t* p) { return _mm512_loadu_si512(p); }
+  static void store(int32_t* p, T v) { _mm512_storeu_si512(p, v); }
+  static T bcast(const int32_t* p) { return _mm512_set1_epi32(*p); }
+  static T add(T x, T y) { return _mm512_add_epi32(x, y); }
+  static T mul(T x, T y) { return _mm512_mullo_epi32(x, y); }
 };
 
 }  // namespace
@@ -61,7 +67,7 @@ extern const LaneKernels kLanesAvx512 = {
     lane_tiles::real_tile<Avx512, 6, false>, lane_tiles::real_tile<Avx512, 6, true>,
     lane_tiles::complex_tile<Avx512, 2, false>, lane_tiles::complex_tile<Avx512, 2, true>,
     lane_tiles::scan_run<Avx512, false>, lane_tiles::scan_run<Avx512, true>,
-    Avx512::kIntLanes, lane_tiles::int_tile<Avx512, 6>};
+    Avx512Int::kLanes, lane_tiles::real_tile<Avx512Int, 6, false>};
 
 }  // namespace f90::matrix
 

@@ -17,6 +17,7 @@ namespace f90::matrix {
 namespace {
 
 struct Sse2 {
+  using E = double;
   using T = __m128d;
   static constexpr int kLanes = 2;
   static T zero() { return _mm_setzero_pd(); }

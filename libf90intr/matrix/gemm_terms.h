@@ -55,6 +55,28 @@ inline void store_rounded(uintptr_t p, long double v) {
     __asm__("fstps %0" : "=m"(*q) : "t"(v) : "st");
 }
 
+// Runs the register loop LOOP(LDA, MULB) with its OPERANDS, LDA the x87
+// load of A's kind TA (fldl, flds, fildl, filds) and MULB the multiply by
+// an element of B's kind TB in memory (fmull, fmuls).
+#define F90_X87_BY_KINDS(LOOP, OPERANDS)                                               \
+  do {                                                                                 \
+    constexpr bool b8 = sizeof(TB) == 8;                                               \
+    if constexpr (std::is_same_v<TA, double>) {                                        \
+      if constexpr (b8) __asm__ volatile(LOOP("fldl", "fmull") OPERANDS);              \
+      else __asm__ volatile(LOOP("fldl", "fmuls") OPERANDS);                           \
+    } else if constexpr (std::is_same_v<TA, float>) {                                  \
+      if constexpr (b8) __asm__ volatile(LOOP("flds", "fmull") OPERANDS);              \
+      else __asm__ volatile(LOOP("flds", "fmuls") OPERANDS);                           \
+    } else if constexpr (std::is_same_v<TA, int32_t>) {                                \
+      if constexpr (b8) __asm__ volatile(LOOP("fildl", "fmull") OPERANDS);             \
+      else __asm__ volatile(LOOP("fildl", "fmuls") OPERANDS);                          \
+    } else {                                                                           \
+      static_assert(std::is_same_v<TA, int16_t>);                                      \
+      if constexpr (b8) __asm__ volatile(LOOP("filds", "fmull") OPERANDS);             \
+      else __asm__ volatile(LOOP("filds", "fmuls") OPERANDS);                          \
+    }                                                                                  \
+  } while (0)
+
 // The running values of a 2 x 2 tile of C over k = 1..K (K >= 1), each
 // started from +0 and taking s + A(i,k).B(k,j) term by term, held in four
 // x87 registers: the instructions a compiler would emit for the plain
@@ -78,21 +100,7 @@ inline void x87_tile22(uintptr_t pa, uintptr_t da, uintptr_t ak, uintptr_t pb, u
     [s2] "=m"(out[2]), [s3] "=m"(out[3])                                                    \
   : [da] "r"(da), [db] "r"(db), [ak] "rm"(ak), [bk] "rm"(bk)                               \
   : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
-  constexpr bool b8 = sizeof(TB) == 8;
-  if constexpr (std::is_same_v<TA, double>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("fldl", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("fldl", "fmuls") F90_TILE22_OPERANDS);
-  } else if constexpr (std::is_same_v<TA, float>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("flds", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("flds", "fmuls") F90_TILE22_OPERANDS);
-  } else if constexpr (std::is_same_v<TA, int32_t>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("fildl", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("fildl", "fmuls") F90_TILE22_OPERANDS);
-  } else {
-    static_assert(std::is_same_v<TA, int16_t>);
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("filds", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("filds", "fmuls") F90_TILE22_OPERANDS);
-  }
+  F90_X87_BY_KINDS(F90_TILE22_LOOP, F90_TILE22_OPERANDS);
 #undef F90_TILE22_OPERANDS
 }
 #undef F90_TILE22_LOOP
@@ -176,25 +184,12 @@ inline void x87_tile17(uintptr_t pa, uintptr_t ak, uintptr_t pb, uintptr_t db, u
     [s4] "=m"(out[4]), [s5] "=m"(out[5]), [s6] "=m"(out[6])                                 \
   : [db] "r"(db), [ak] "rm"(ak), [bk] "rm"(bk)                                              \
   : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
-  constexpr bool b8 = sizeof(TB) == 8;
-  if constexpr (std::is_same_v<TA, double>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE17_LOOP("fldl", "fmull") F90_TILE17_OPERANDS);
-    else __asm__ volatile(F90_TILE17_LOOP("fldl", "fmuls") F90_TILE17_OPERANDS);
-  } else if constexpr (std::is_same_v<TA, float>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE17_LOOP("flds", "fmull") F90_TILE17_OPERANDS);
-    else __asm__ volatile(F90_TILE17_LOOP("flds", "fmuls") F90_TILE17_OPERANDS);
-  } else if constexpr (std::is_same_v<TA, int32_t>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE17_LOOP("fildl", "fmull") F90_TILE17_OPERANDS);
-    else __asm__ volatile(F90_TILE17_LOOP("fildl", "fmuls") F90_TILE17_OPERANDS);
-  } else {
-    static_assert(std::is_same_v<TA, int16_t>);
-    if constexpr (b8) __asm__ volatile(F90_TILE17_LOOP("filds", "fmull") F90_TILE17_OPERANDS);
-    else __asm__ volatile(F90_TILE17_LOOP("filds", "fmuls") F90_TILE17_OPERANDS);
-  }
+  F90_X87_BY_KINDS(F90_TILE17_LOOP, F90_TILE17_OPERANDS);
 #undef F90_TILE17_OPERANDS
 }
 #undef F90_TILE17_LOOP
 #undef F90_TILE17_STEP
+#undef F90_X87_BY_KINDS
 
 // Real A (REAL*4/8 or INTEGER*1/2/4), REAL*4/8 B; C has B's kind.
 template <class TA, class TB>

@@ -20,8 +20,12 @@
 //      then kLanes imaginary parts);
 //   b: per term, the tile's NR B elements (complex: re, im of each);
 //   w: per column, kLanes running values (complex: kLanes re, kLanes im).
-// V gives: T, kLanes, zero(), load(p), store(p, v), bcast(p), add, sub,
-// mul, single(v) (each lane rounded to REAL*4 and widened back), and for
+// The integer products take real_tile with V a vector of 32-bit integers
+// (E = int32_t): wrapping adds and the low 32 bits of each product, which
+// give the same bits in any order.
+//
+// V gives: E (double or int32_t), T, kLanes, zero(), load(p), store(p, v),
+// bcast(p), add, sub, mul, single(v) (each lane rounded to REAL*4 and widened back), and for
 // the operand scan load_single(p) (kLanes REAL*4 values widened), abs(v),
 // max(v, w) and min(v, w) (w when either is NaN), unordered(v) (all ones,
 // a NaN pattern, in a NaN lane), zero_to_inf(v) (+Inf in a zero lane) and
@@ -35,7 +39,8 @@
 namespace f90::matrix::lane_tiles {
 
 template <class V, int NR, bool kRound>
-void real_tile(int32_t kc, const double* a, const double* b, double* w, bool first) {
+void real_tile(int32_t kc, const typename V::E* a, const typename V::E* b, typename V::E* w,
+               bool first) {
   using T = typename V::T;
   constexpr int L = V::kLanes;
   T s[NR];
@@ -78,26 +83,6 @@ void complex_tile(int32_t kc, const double* a, const double* b, double* w, bool 
     V::store(w + 2 * j * L, re[j]);
     V::store(w + (2 * j + 1) * L, im[j]);
   }
-}
-
-// The integer micro-kernel: V::kIntLanes rows of 32-bit running values by
-// NR columns, w = w + a.b term by term in wrapping arithmetic (any order
-// gives the same bits); V gives I, kIntLanes, izero(), iload(p),
-// istore(p, v), ibcast(p), iadd, imul (the low 32 bits of each product).
-template <class V, int NR>
-void int_tile(int32_t kc, const int32_t* a, const int32_t* b, int32_t* w, bool first) {
-  using I = typename V::I;
-  constexpr int L = V::kIntLanes;
-  I s[NR];
-#pragma GCC unroll 8
-  for (int j = 0; j < NR; ++j) s[j] = first ? V::izero() : V::iload(w + j * L);
-  for (int32_t l = 0; l < kc; ++l, a += L, b += NR) {
-    const I x = V::iload(a);
-#pragma GCC unroll 8
-    for (int j = 0; j < NR; ++j) s[j] = V::iadd(s[j], V::imul(x, V::ibcast(b + j)));
-  }
-#pragma GCC unroll 8
-  for (int j = 0; j < NR; ++j) V::istore(w + j * L, s[j]);
 }
 
 // The operand scan over one contiguous run of `count` parts (REAL*8, or

@@ -175,7 +175,9 @@ void scan(const LaneKernels& ks, uintptr_t base, int32_t rows, int32_t s1, int32
 }
 
 // The biased exponent of a positive double.
-int32_t biased_exponent(double x) { return static_cast<int32_t>(load_elem<uint64_t>(reinterpret_cast<uintptr_t>(&x)) >> 52); }
+int32_t biased_exponent(double x) {
+  return static_cast<int32_t>(load_elem<uint64_t>(reinterpret_cast<uintptr_t>(&x)) >> 52);
+}
 
 // Conditions (1), (2) and (4): the micro-kernels to use, or null.
 const LaneKernels* lanes_worth_it(const GemmCall& g, ElemShape s, uint16_t cw) {
