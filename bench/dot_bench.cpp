@@ -2,10 +2,10 @@
 // - MX_DOT_I4I4 reads 8 bytes a term: compare its bytes/s with
 //   BM_reference_memchr/33554432 (a read-only scan of the same 32 MiB).
 // - MX_DOT_SI4 adds its terms one after another into one x87 register:
-//   compare its terms/s with BM_reference_x87_add_chain (sum_bench.cpp), the
+//   compare its terms counter with BM_reference_x87_add_chain (sum_bench.cpp), the
 //   rate of a dependent chain of x87 additions. So do _DOT_SS and _DOT_CC
 //   (one chain per part: the two parts of _DOT_CC run side by side).
-// - _DOT_DD in terms/s, against BM_reference_dd_calls: the same terms by a
+// - _DOT_DD in terms per second, against BM_reference_dd_calls: the same terms by a
 //   loop calling _morvex_qmul and _morvex_qadd per term.
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // GEMM and GEMV kernels against the x87 peak measured in the same run.
 //
-// The peak: the x87 multiply-add limit (x87_peak below: loads folded into
+// The peak: the x87 multiply-add limit (matmul_limits.h: loads folded into
 // fmul, seven independent accumulators), flops per second. Each kernel
-// reports GFLOP/s (2 M N K per product, 2 M N per GEMV; a complex term
+// reports FLOP/s (2 M N K per product, 2 M N per GEMV; a complex term
 // counts 8) and `peak`, its flop rate over that limit. Square contiguous
 // matrices of 250, 500, 1000 and 2000, operands in range (no zero, NaN or
 // infinity), under the control word the counter name gives:
@@ -44,8 +44,9 @@ std::vector<T> random_values(size_t n, uint32_t seed) {
 
 void report(benchmark::State& state, double flops_per_call) {
   const double flops = flops_per_call * static_cast<double>(state.iterations());
-  state.counters["GFLOPS"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsRate);
-  state.counters["peak"] = benchmark::Counter(flops / f90bench::x87_peak(), benchmark::Counter::kIsRate);
+  state.counters["FLOP"] = benchmark::Counter(flops, benchmark::Counter::kIsRate);  // "12.3G/s"
+  state.counters["peak"] =
+      benchmark::Counter(flops / f90bench::x87_peak(), benchmark::Counter::kIsRate);
 }
 
 // REAL*8 product; row_wise stores A by rows (the inner-product order).

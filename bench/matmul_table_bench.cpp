@@ -5,7 +5,7 @@
 // result as compiled code calls them; and, when the build found gfortran
 // -m32, gfortran -O2's MATMUL of the same arrays measured in the same run.
 //
-// Counters: GFLOPS (2 N^3 operations a product, 8 N^3 for complex ones;
+// Counters: FLOP (2 N^3 operations a product, 8 N^3 for complex ones;
 // integer operations for INTEGER*4); `gfortran`, the rate of gfortran's
 // MATMUL on the same operands (the best of a few calls made just before;
 // CPU time, as the benchmark's own rates);
@@ -135,12 +135,12 @@ void BM_MATMUL_table(benchmark::State& state, Entry e) {
   }
   x87::set_cw(saved);
   const double ops = e.ops_per_term * n * double(n) * n * double(state.iterations());
-  state.counters["GFLOPS"] = benchmark::Counter(ops / 1e9, benchmark::Counter::kIsRate);
+  state.counters["FLOP"] = benchmark::Counter(ops, benchmark::Counter::kIsRate);  // "12.3G/s"
   if (e.elem != Elem::i4)
     state.counters["x87_limit"] =
         benchmark::Counter(ops / f90bench::x87_peak(), benchmark::Counter::kIsRate);
 #if defined(F90_BENCH_GFORTRAN)
-  state.counters["gfortran"] = theirs / 1e9;
+  state.counters["gfortran"] = theirs;  // "12.3G"
   state.counters["ratio"] =
       benchmark::Counter(ops / theirs, benchmark::Counter::kIsRate);
 #endif

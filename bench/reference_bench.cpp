@@ -54,7 +54,7 @@ void BM_reference_x87_madd(benchmark::State& state) {
     benchmark::DoNotOptimize(s0 + s1 + s2 + s3);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
-  state.counters["madd/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+  state.counters["madd"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                 benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_reference_x87_madd);

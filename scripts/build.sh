@@ -15,5 +15,8 @@ case "$flavour" in
   sanitize) dir=build-asan; extra=(-DF90_SANITIZE=ON -DF90_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake "${extra[@]}" "$@" >/dev/null
+# The toolchain file only on the first configuration: CMake reads it then and
+# warns on a rerun that it did not use it.
+[ -f "$dir/CMakeCache.txt" ] || extra+=(-DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake)
+cmake -S . -B "$dir" "${extra[@]}" "$@" >/dev/null
 cmake --build "$dir" -j"${F90_JOBS:-$(nproc)}"

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the i386 toolchain and libraries the build needs, only what is missing.
 # Safe to run again: on a machine that has everything it does nothing but check.
+#   scripts/setup.sh          what the build and the tests need
+#   scripts/setup.sh --bench  that, and the 32-bit gfortran that the MATMUL
+#                             benchmarks compare with (scripts/bench.sh)
 set -euo pipefail
 
 need=(g++-multilib cmake libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
       libmpfr-dev:i386 libgmp-dev:i386 lib32asan8 lib32ubsan1 lib32quadmath0 binutils
       clang libclang-rt-14-dev)
+if [ "${1:-}" = --bench ]; then
+  need+=(gfortran-multilib)
+fi
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386

@@ -9,7 +9,15 @@ jobs=${F90_JOBS:-$(nproc)}
 scripts/setup.sh
 # The benchmarks and the demo are built too, so that neither falls behind.
 scripts/build.sh normal -DF90_BUILD_TESTS=ON -DF90_BUILD_EXAMPLES=ON -DF90_BUILD_BENCH=ON
-(cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
+# The exhaustive REAL*4 sweeps run one 64th of their arguments here, a slice
+# chosen by the commit, so that successive commits cover them all
+# (F90_SWEEP_SLICE=k/n names one; F90_LONG_TESTS=1 runs them whole).
+slice=${F90_SWEEP_SLICE:-}
+if [[ -z $slice ]] && head=$(git rev-parse HEAD 2>/dev/null); then
+  slice=$((0x${head:0:8} % 64))/64
+fi
+echo "exhaustive REAL*4 sweeps: slice ${slice:-none}"
+(cd build && F90_SWEEP_SLICE=$slice ctest --output-on-failure --no-tests=error -j"$jobs")
 scripts/build.sh sanitize -DF90_BUILD_TESTS=ON
 # i386 ASan: no leak checking (results belong to callers); an allocator that
 # returns null as _F90ALLOC may; SIGFPE left to the tests that expect it.

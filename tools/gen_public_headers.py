@@ -166,6 +166,9 @@ def forms(lib, names):
             else:
                 continue
             progress = True
+    unknown = [n for n in SPECIAL if f"_morvex_{n}" not in names] if "_morvex_qadd" in names else []
+    if unknown:
+        raise SystemExit(f"{lib}: SPECIAL names no export: {' '.join(unknown)}")
     missing = [n for n in names if n not in result]
     if missing:
         raise SystemExit(f"{lib}: no form for {' '.join(missing)}; add them to FORMS")
@@ -283,6 +286,118 @@ EXTRA = {
     "_morvex_ftoi": "x**n, INTEGER*4 n", "_morvex_cabsl": "|z|", "_morvex_cdabs": "|z|", "_morvex_cabs": "|z|",
 }
 
+# Special values of the elementals, by by-value name (the by-reference twin
+# points to its by-value entry; an entry with no by-value form carries the
+# rule itself): argument limits and what comes back beyond them, zeros,
+# infinities and NaN. The routines' opening comments state the same rules.
+_TRIG_D, _TRIG_F = "298156835.16176", "6746518528"
+_REDUCED = ("a finite argument of magnitude 2^63 or more is first reduced exactly modulo the "
+            "x87's 2*pi (as the x87 instruction itself does below 2^63)")
+_SMALL_INT = "out of range or NaN gives 0x80000000"
+_ROUNDED_INT = "NaN gives 0; out of range gives 0x80000000"
+_LOG = "+-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf"
+_LOGL = "+-0 gives (-Inf, +0); x < 0 and NaN give (NaN, +0); +Inf gives (+Inf, +0)"
+_ARC = "|x| > 1 and NaN give NaN"
+_INT8 = ("NaN and values at or above 2^63 give 0x7fffffffffffffff, values at or below -2^63 "
+         "0x8000000000000000")
+SPECIAL = {
+    "dexp": "x above 709.782712893384, or NaN, gives +Inf; below -708.396418532264, +0.0",
+    "exp": "x above 88.72283172607422, or NaN, gives +Inf; below -87.96910095214844, +0.0",
+    "dlog": _LOG,
+    "dlog10": _LOG,
+    "I_alog": _LOG,
+    "I_alog10": _LOG,
+    "dsin": f"a reduced argument beyond {_TRIG_D}, infinities and NaN give +0.0; -0.0 gives +0.0",
+    "dcos": f"a reduced argument beyond {_TRIG_D}, infinities and NaN give +0.0",
+    "dsind": f"x * pi/180 beyond {_TRIG_D}, infinities and NaN give +0.0",
+    "dcosd": f"x * pi/180 beyond {_TRIG_D}, infinities and NaN give +0.0",
+    "sin": f"a reduced argument beyond {_TRIG_F}, infinities and NaN give +0.0; -0.0 gives +0.0",
+    "cos": f"a reduced argument beyond {_TRIG_F}, infinities and NaN give +0.0",
+    "sind": f"x * pi/180 beyond {_TRIG_F}, infinities and NaN give +0.0",
+    "cosd": f"x * pi/180 beyond {_TRIG_F}, infinities and NaN give +0.0",
+    "dtan": "|x| beyond 149078417.58088, infinities and NaN give +0.0; -0.0 gives +0.0",
+    "dtand": "x * pi/180 beyond 149078417.58088, infinities and NaN give +0.0",
+    "tan": "|x| beyond 12867.9638671875, infinities and NaN give +0.0; -0.0 gives +0.0",
+    "tand": "x * pi/180 beyond 12867.9638671875, infinities and NaN give +0.0",
+    "dcot": "1/tan x: +-0.0 gives +Inf, and so does |x| beyond TAN's limit 149078417.58088",
+    "cot": "1/tan x by the x87 partial tangent: +-0.0 gives +-Inf; " + _REDUCED
+           + "; infinities and NaN give NaN",
+    "dasin": _ARC + "; -0.0 gives +0.0",
+    "dacos": _ARC,
+    "dasind": _ARC,
+    "dacosd": _ARC,
+    "asin": _ARC + "; -0.0 gives +0.0",
+    "acos": _ARC,
+    "asind": _ARC,
+    "acosd": _ARC,
+    "datan": "+-Inf gives +-pi/2; -0.0 gives -0.0; NaN gives NaN",
+    "atan": "+-Inf gives +-pi/2; -0.0 gives -0.0; NaN gives NaN",
+    "datan2": "x = +-0 or NaN: pi/2 for y > 0, -pi/2 for y < 0, +0.0 otherwise; "
+              "(-0.0, -1.0) gives -pi",
+    "atan2": "x = +-0 or NaN: pi/2 for y > 0, -pi/2 for y < 0, +0.0 otherwise; "
+             "(-0.0, -1.0) gives -pi",
+    "dsinh": "an extended result beyond REAL*8 becomes infinite when stored; +-Inf gives NaN",
+    "dcosh": "an extended result beyond REAL*8 becomes infinite when stored; +-Inf gives NaN",
+    "sinh": "an extended result beyond REAL*4 becomes infinite when stored; +-Inf gives NaN",
+    "cosh": "an extended result beyond REAL*4 becomes infinite when stored; +-Inf gives NaN",
+    "dtanh": "+-1 beyond |x| = 19.0615474653985; NaN gives 1.0; -0.0 gives +0.0",
+    "tanh": "+-1 beyond |x| = 9.010917663574219; NaN gives 1.0; -0.0 gives +0.0",
+    "dsqrt": "+-0 and NaN give x itself; x < 0 gives NaN; +Inf gives +Inf",
+    "sqrt": "+-0 and NaN give x itself; x < 0 gives NaN; +Inf gives +Inf",
+    "dmod": "the exact remainder, with x's sign; y = 0, NaN or an infinite argument gives NaN",
+    "amod": "the exact remainder, with x's sign; y = 0, NaN or an infinite argument gives NaN",
+    "idnint": _SMALL_INT, "jidnnt": _SMALL_INT, "nint": _SMALL_INT, "jnint": _SMALL_INT,
+    "iidnnt": "the low 16 bits of the INTEGER*4 result, sign-extended",
+    "inint": "the low 16 bits of the INTEGER*4 result, sign-extended",
+    "kidnnt": _INT8, "knint": _INT8, "cvtdll": _INT8, "cvtfll": _INT8,
+    "idfloor": _ROUNDED_INT,
+    "idceil": _ROUNDED_INT,
+    "ifloor": _ROUNDED_INT,
+    "iceil": _ROUNDED_INT,
+    "f90floor": "zeros and NaN give +0.0", "f90ceil": "zeros and NaN give +0.0; -0.5 gives -0.0",
+    "f90floorf": "zeros and NaN give +0.0", "f90ceilf": "zeros and NaN give +0.0; -0.5 gives -0.0",
+    "dint": "|x| < 1 gives +0.0", "aint": "|x| < 1 gives +0.0",
+    "dnint": "halves away from zero; -0.3 gives -0.0, -0.0 gives +0.0",
+    "anint": "halves away from zero; -0.3 gives -0.0, -0.0 gives +0.0",
+    "dsign": "|a| when b is +-0 or NaN", "sign": "|a| when b is +-0 or NaN",
+    "ddim": "x - y when that is >= 0, else +0.0",
+    "dtod": "y = +-0 or NaN, or x = 1 or NaN: 1.0; x = +-0: x for y > 0, +Inf for y < 0; x < 0 "
+            "with y not integral: NaN; a result beyond REAL*8 becomes Inf or 0 when stored",
+    "ftof": "y = +-0 or NaN: 1.0; x = 1 or NaN: x; x = +-0: +0.0 for y > 0, +Inf for y < 0; "
+            "x = +Inf: +Inf for y > 0, +0.0 for y < 0; x < 0 with y not integral: NaN",
+    "dtoi": "n = 0 gives 1.0 for every x; a zero x gives itself for n > 0, +Inf for n < 0",
+    "ftoi": "n = 0 gives 1.0 for every x; 0 ** -n is +-Inf; every product is a REAL*4",
+    "cdexp": "imaginary part: " + _REDUCED + "; e**re beyond the x87 range gives +Inf or +0.0",
+    "cexp": "imaginary part: " + _REDUCED + "; e**re beyond the x87 range gives +Inf or +0.0",
+    "cdsin": "real part: " + _REDUCED, "cdcos": "real part: " + _REDUCED,
+    "csin": "real part: " + _REDUCED, "ccos": "real part: " + _REDUCED,
+    "cdtocd": "an angle of the result: " + _REDUCED,
+    "ctoc": "an angle of the result: " + _REDUCED,
+    "cddiv": "Smith's method; a divisor whose parts are both zero or NaN gives NaN in both parts",
+    "cdiv": "Smith's method; a divisor whose parts are both zero or NaN gives NaN in both parts",
+    "cqdiv": "Smith's method, the operands scaled by a power of two where a step would "
+             "overflow: a quotient in range comes out finite; NaN only for a zero divisor or "
+             "NaN or infinite operands",
+    "cdabs": "a NaN part gives the other part's magnitude; both parts infinite give +Inf",
+    "cabs": "a NaN part gives the other part's magnitude; both parts infinite give +Inf",
+    "cdlog": "(0, 0) gives a real part of -Inf", "clog": "(0, 0) gives a real part of -Inf",
+    "expl": "NaN gives NaN; |x| >= 1.4885e9 (infinities included) gives (+Inf, +0) for x > 0, "
+            "(+0, +0) for x < 0",
+    "logl": _LOGL,
+    "log10l": _LOGL,
+    "sqrtl": "x < 0 gives (NaN, +0); +-0 and NaN give (+0, +0); +Inf gives (+Inf, +0)",
+    "sinl": "infinities and NaN give (NaN, +0)", "cosl": "infinities and NaN give (NaN, +0)",
+    "tanl": "infinities and NaN give NaN", "cotl": "0 gives (+Inf, +0); infinities and NaN give NaN",
+    "asinl": _ARC, "acosl": _ARC,
+    "atanl": "+-Inf gives +-pi/2; NaN gives NaN",
+    "atan2l": "x = 0: (0, 0) when y = 0 too, else pi/2 with y's sign; infinite arguments give "
+              "the angle's limit; NaN gives NaN",
+    "sinhl": "+-0 and NaN give (+0, +0); beyond the range (+-Inf, +0)",
+    "coshl": "+-0 and NaN give (1, 0); beyond the range (+Inf, +0)",
+    "tanhl": "+-Inf gives (+-1, +0); NaN gives NaN",
+    "q2ll": "2^63 or more in magnitude, infinities and NaN give 0x8000000000000000",
+}
+
 INTR = [
     (r"_SIZE(_4|_8)?$", "SIZE(array, dim), dim null when absent"),
     (r"_SHAPE$", "SHAPE into a result descriptor"),
@@ -313,6 +428,82 @@ INTR = [
     (r"_(MAX|MIN)LOC__(\w+)$", "{0}LOC along DIM, {1}"),
     (r"huge_real16\w*$", "HUGE of REAL*16"),
 ]
+# ---- comments of libf90intr's table rows --------------------------------------
+#
+# Most reduction entries are one row each of a table in the library's
+# sources, ROW_MACRO(name, internal name, kind...): their comment is made
+# from the row itself, the form from the macro and the kind from the row's
+# arguments, so that it says what the entry's code handles.
+
+ROW_FORMS = {
+    "F90_LOCATION_ENTRY": "{op}LOC without DIM: one location per source dimension, {kind} source",
+    "F90_LOCATION_DIM_ENTRY": "{op}LOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a "
+                              "LOGICAL one there is the MASK), {kind} source",
+    "F90_EXTREMUM_ARRAY_ENTRY": "{op}VAL along DIM into a result descriptor, {kind}",
+    "F90_EXTREMUM_SCALAR_ENTRY": "{op}VAL to one value, {kind}",
+    "F90_EXTREMUM_SCALAR_R16_ENTRY": "{op}VAL to one value, {kind}",
+    "F90_DIM_ENTRY": "{op} along DIM into a result descriptor, {kind}",
+    "F90_WHOLE_VALUE_ENTRY": "{op} of the whole array, {kind}",
+    "F90_WHOLE_ADDRESS_ENTRY": "{op} of the whole array, {kind}",
+    "F90_LOGICAL_ARRAY_ENTRY": "{op} along DIM into a result descriptor (element width from its "
+                               "int_len), any LOGICAL kind of MASK",
+    "F90_LOGICAL_SCALAR_ENTRY": "{op} of the whole MASK, any LOGICAL kind, as {kind}",
+}
+
+# What a row's arguments name, first match wins.
+ROW_KINDS = [
+    (r"\bELEM_I1\b|SmallInteger<int8_t\b", "INTEGER*1"),
+    (r"\bELEM_I2\b|SmallInteger<int16_t\b", "INTEGER*2"),
+    (r"\bELEM_I4\b|SmallInteger<int32_t\b", "INTEGER*4"),
+    (r"\bELEM_I8\b|\bInteger8<", "INTEGER*8"),
+    (r"\bELEM_R4\b|\bReal<float\b", "REAL*4"),
+    (r"\bELEM_R8\b|\bReal<double\b", "REAL*8"),
+    (r"\bELEM_R16\b|\bReal16<|_R16_ENTRY$", "REAL*16"),
+    (r"\bComplex<float\b", "COMPLEX*8"),
+    (r"\bComplex<double\b", "COMPLEX*16"),
+    (r"\bComplex32<", "COMPLEX*32"),
+    (r"\bint32_t, 64\b", "a 32-bit value (low word of a 64-bit slot)"),
+    (r"\bint32_t, 32\b", "a 32-bit value"),
+    (r"\bint64_t, 64\b", "a 64-bit value"),
+]
+
+ROW_OPS = [("_MAXLOC", "MAX"), ("_MINLOC", "MIN"), ("_MAXVAL", "MAX"), ("_MINVAL", "MIN"),
+           ("_SUM", "SUM"), ("_PROD", "PRODUCT"), ("_ALL", "ALL"), ("_ANY", "ANY"),
+           ("_COUNT", "COUNT")]
+
+
+def table_rows(folder):
+    """name -> (macro, arguments text) of every entry row under folder."""
+    rows = {}
+    for base, _, files in os.walk(folder):
+        for f in files:
+            if f.endswith(".cpp"):
+                text = open(os.path.join(base, f)).read()
+                for m in re.finditer(r"^(F90_\w*ENTRY)\((\w+),\s*\w+((?:,[^()]*(?:\([^()]*\))?)*)\)",
+                                     text, flags=re.M):
+                    rows[m.group(2)] = (m.group(1), m.group(3))
+    return rows
+
+
+def row_kind(macro, args):
+    for pattern, kind in ROW_KINDS:
+        if re.search(pattern, args) or re.search(pattern, macro):
+            return kind
+    return None
+
+
+def row_comment(name, macro, args):
+    if macro not in ROW_FORMS or name.startswith("__"):
+        return None
+    op = next((o for prefix, o in ROW_OPS if name.startswith(prefix)), None)
+    kind = row_kind(macro, args)
+    if op is None or ("{kind}" in ROW_FORMS[macro] and kind is None):
+        return None
+    if kind == "INTEGER*8" and re.search(r"_(I|J)$", name):
+        kind += " (a bare I is INTEGER*8, as J)"
+    return ROW_FORMS[macro].format(op=op, kind=kind)
+
+
 KIND_LETTERS = {"I1": "INTEGER*1", "I2": "INTEGER*2", "I4": "INTEGER*4", "I": "INTEGER*8",
                 "J": "INTEGER*8", "S4": "REAL*4", "S": "REAL*8", "D": "REAL*16",
                 "C4": "COMPLEX*8", "C": "COMPLEX*16", "Z": "COMPLEX*32"}
@@ -327,6 +518,13 @@ def kind_of(params):
 
 
 def elem_comment(name, form, all_forms):
+    """The entry's comment and, after a colon, its special values."""
+    text = elem_what(name, form, all_forms)
+    rule = SPECIAL.get(name[len("_morvex_"):])
+    return f"{text}: {rule}" if rule else text
+
+
+def elem_what(name, form, all_forms):
     if name in EXTRA:
         return EXTRA[name]
     if name.startswith("_morvex_slow_"):
@@ -396,6 +594,20 @@ def declaration(name, form):
     return "\n".join(lines)
 
 
+def comment_lines(text, width=100):
+    """A comment of one line, or wrapped at `width` with " * " lines."""
+    if len(text) + 6 <= width:
+        return [f"/* {text} */"]
+    lines, cur = [], "/*"
+    for word in text.split():
+        if len(cur) + 1 + len(word) > width - 3:
+            lines.append(cur)
+            cur = " *"
+        cur += " " + word
+    lines.append(cur + " */")
+    return lines
+
+
 def write_header(path, guard, preamble, sections):
     out = [preamble.rstrip(), f"#ifndef {guard}", f"#define {guard}", "",
            '#include <stdint.h>', "", '#include "f90/descriptor.h"', '#include "f90/values.h"', "",
@@ -404,7 +616,7 @@ def write_header(path, guard, preamble, sections):
         out.append(f"/* ---- {heading} " + "-" * max(4, 70 - len(heading)) + " */")
         out.append("")
         for comment, decl in entries:
-            out.append(f"/* {comment} */")
+            out += comment_lines(comment)
             out.append(decl)
         out.append("")
     out += ["#ifdef __cplusplus", "}", "#endif", "#endif", ""]
@@ -431,6 +643,7 @@ def generate(build):
         skip = declared_elsewhere()
         names = [n for _, ns in blocks for n in ns if n not in skip]
         f = forms(os.path.join(build, f"{lib}.so"), names)
+        rows = table_rows(os.path.join(ROOT, lib))
         for header, prefixes in headers.items():
             sections = []
             for heading, ns in blocks:
@@ -440,7 +653,11 @@ def generate(build):
                 for n in ns:
                     if n not in f:
                         continue
-                    comment = elem_comment(n, f[n], f) if lib == "libf90elem" else intr_comment(n)
+                    if lib == "libf90elem":
+                        comment = elem_comment(n, f[n], f)
+                    else:
+                        comment = (row_comment(n, *rows[n]) if n in rows else None) or \
+                            intr_comment(n)
                     entries.append((comment, declaration(n, f[n])))
                 if entries:
                     sections.append((heading, entries))

@@ -79,7 +79,8 @@ int32_t _TRANSFER1_0_4(F90ArrayDescriptor *source, F90ArrayDescriptor *mold, con
 /* TRANSFER to a scalar of 2 word(s) */
 double _TRANSFER2_0(F90ArrayDescriptor *source, F90ArrayDescriptor *mold, const int32_t *size);
 /* TRANSFER to a scalar of 4 word(s) */
-void *_TRANSFER4_0(void *slot, F90ArrayDescriptor *source, F90ArrayDescriptor *mold, const int32_t *size);
+void *_TRANSFER4_0(void *slot, F90ArrayDescriptor *source, F90ArrayDescriptor *mold,
+                   const int32_t *size);
 /* TRANSPOSE */
 void _TRANS(F90ArrayDescriptor *result, F90ArrayDescriptor *source);
 
@@ -124,8 +125,8 @@ extern const unsigned char defaultc8[16];
 void _PACK(F90ArrayDescriptor *result_d, F90ArrayDescriptor *array_d, F90ArrayDescriptor *mask_d,
            F90ArrayDescriptor *vector_d);
 /* RESHAPE */
-void _RESHAPE(F90ArrayDescriptor *result_d, F90ArrayDescriptor *source_d, F90ArrayDescriptor *shape_d,
-              F90ArrayDescriptor *pad_d, F90ArrayDescriptor *order_d);
+void _RESHAPE(F90ArrayDescriptor *result_d, F90ArrayDescriptor *source_d,
+              F90ArrayDescriptor *shape_d, F90ArrayDescriptor *pad_d, F90ArrayDescriptor *order_d);
 /* SPREAD */
 void _SPREAD(F90ArrayDescriptor *result_d, F90ArrayDescriptor *source_d, const int32_t *dim,
              const int32_t *ncopies);

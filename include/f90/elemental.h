@@ -72,11 +72,13 @@ int64_t _morvex_llshift(int64_t a, int32_t n);
 int64_t _morvex_rlshift(int64_t a, int32_t n);
 /* INTEGER*8 arithmetic right shift */
 int64_t _morvex_arlshift(int64_t a, int32_t n);
-/* REAL*8 -> INTEGER*8, truncated */
+/* REAL*8 -> INTEGER*8, truncated: NaN and values at or above 2^63 give 0x7fffffffffffffff,
+ * values at or below -2^63 0x8000000000000000 */
 int64_t _morvex_cvtdll(double x);
 /* _morvex_cvtdll, computed in integer operations only (no fast path) */
 int64_t _morvex_slow_cvtdll(double x);
-/* REAL*4 -> INTEGER*8, truncated */
+/* REAL*4 -> INTEGER*8, truncated: NaN and values at or above 2^63 give 0x7fffffffffffffff,
+ * values at or below -2^63 0x8000000000000000 */
 int64_t _morvex_cvtfll(float x);
 /* _morvex_cvtfll, computed in integer operations only (no fast path) */
 int64_t _morvex_slow_cvtfll(float x);
@@ -451,7 +453,8 @@ int32_t _morvex_qcompare(F90DoubleDouble a, F90DoubleDouble b);
 F90DoubleDouble *_morvex_ll2q(F90DoubleDouble *res, int64_t n);
 /* unsigned 64-bit -> REAL*16 */
 F90DoubleDouble *_morvex_ull2q(F90DoubleDouble *res, uint64_t n);
-/* REAL*16 -> INTEGER*8, truncated */
+/* REAL*16 -> INTEGER*8, truncated: 2^63 or more in magnitude, infinities and NaN give
+ * 0x8000000000000000 */
 int64_t _morvex_q2ll(F90DoubleDouble x);
 /* REAL*16 -> unsigned 64-bit, truncated */
 uint64_t _morvex_q2ull(F90DoubleDouble x);
@@ -502,11 +505,13 @@ int64_t _morvex_I_kiqnnt(const F90DoubleDouble *a1);
 /* remainder x - int(x/y)*y */
 F90DoubleDouble *_morvex_fmodl(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* _morvex_fmodl with its arguments by address */
-F90DoubleDouble *_morvex_I_fmodl(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_fmodl(F90DoubleDouble *res, const F90DoubleDouble *a1,
+                                 const F90DoubleDouble *a2);
 /* positive difference */
 F90DoubleDouble *_morvex_fdiml(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* _morvex_fdiml with its arguments by address */
-F90DoubleDouble *_morvex_I_fdiml(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_fdiml(F90DoubleDouble *res, const F90DoubleDouble *a1,
+                                 const F90DoubleDouble *a2);
 /* absolute value */
 F90DoubleDouble *_morvex_fabsl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_fabsl with its arguments by address */
@@ -515,7 +520,7 @@ F90DoubleDouble *_morvex_I_fabsl(F90DoubleDouble *res, const F90DoubleDouble *a1
 F90DoubleDouble *_morvex_copysignl(F90DoubleDouble *res, F90DoubleDouble a, F90DoubleDouble b);
 /* _morvex_copysignl with its arguments by address */
 F90DoubleDouble *_morvex_I_copysignl(F90DoubleDouble *res, const F90DoubleDouble *a1,
-                                  const F90DoubleDouble *a2);
+                                     const F90DoubleDouble *a2);
 /* fraction in [0.5, 1) and exponent */
 F90DoubleDouble *_morvex_frexpl(F90DoubleDouble *res, F90DoubleDouble x, int32_t *e);
 /* x * 2**n */
@@ -593,81 +598,94 @@ int64_t _morvex_I_kidnnt(const double *a1);
 long double _morvex_asinacos(double x, int32_t selector);
 /* absolute value, REAL*8 */
 long double _morvex_dabs(double x);
-/* arccosine (radians), REAL*8 */
+/* arccosine (radians), REAL*8: |x| > 1 and NaN give NaN */
 long double _morvex_dacos(double x);
-/* arccosine (degrees), REAL*8 */
+/* arccosine (degrees), REAL*8: |x| > 1 and NaN give NaN */
 long double _morvex_dacosd(double x);
-/* arcsine (radians), REAL*8 */
+/* arcsine (radians), REAL*8: |x| > 1 and NaN give NaN; -0.0 gives +0.0 */
 long double _morvex_dasin(double x);
-/* arcsine (degrees), REAL*8 */
+/* arcsine (degrees), REAL*8: |x| > 1 and NaN give NaN */
 long double _morvex_dasind(double x);
-/* arctangent (radians), REAL*8 */
+/* arctangent (radians), REAL*8: +-Inf gives +-pi/2; -0.0 gives -0.0; NaN gives NaN */
 long double _morvex_datan(double x);
-/* arctangent of y/x in (-pi, pi], REAL*8 */
+/* arctangent of y/x in (-pi, pi], REAL*8: x = +-0 or NaN: pi/2 for y > 0, -pi/2 for y < 0, +0.0
+ * otherwise; (-0.0, -1.0) gives -pi */
 long double _morvex_datan2(double y, double x);
 /* arctangent of y/x (degrees), REAL*8 */
 long double _morvex_datan2d(double y, double x);
 /* arctangent (degrees), REAL*8 */
 long double _morvex_datand(double x);
-/* cosine (radians), REAL*8 */
+/* cosine (radians), REAL*8: a reduced argument beyond 298156835.16176, infinities and NaN give
+ * +0.0 */
 long double _morvex_dcos(double x);
-/* cosine (degrees), REAL*8 */
+/* cosine (degrees), REAL*8: x * pi/180 beyond 298156835.16176, infinities and NaN give +0.0 */
 long double _morvex_dcosd(double x);
-/* hyperbolic cosine, REAL*8 */
+/* hyperbolic cosine, REAL*8: an extended result beyond REAL*8 becomes infinite when stored;
+ * +-Inf gives NaN */
 long double _morvex_dcosh(double x);
-/* cotangent (radians), REAL*8 */
+/* cotangent (radians), REAL*8: 1/tan x: +-0.0 gives +Inf, and so does |x| beyond TAN's limit
+ * 149078417.58088 */
 long double _morvex_dcot(double x);
-/* positive difference max(x - y, 0), REAL*8 */
+/* positive difference max(x - y, 0), REAL*8: x - y when that is >= 0, else +0.0 */
 long double _morvex_ddim(double x, double y);
-/* e**x, REAL*8 */
+/* e**x, REAL*8: x above 709.782712893384, or NaN, gives +Inf; below -708.396418532264, +0.0 */
 long double _morvex_dexp(double x);
-/* AINT */
+/* AINT: |x| < 1 gives +0.0 */
 long double _morvex_dint(double x);
-/* natural logarithm, REAL*8 */
+/* natural logarithm, REAL*8: +-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf */
 long double _morvex_dlog(double x);
-/* common logarithm, REAL*8 */
+/* common logarithm, REAL*8: +-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives +Inf */
 long double _morvex_dlog10(double x);
-/* remainder x - int(x/y)*y, REAL*8 */
+/* remainder x - int(x/y)*y, REAL*8: the exact remainder, with x's sign; y = 0, NaN or an
+ * infinite argument gives NaN */
 long double _morvex_dmod(double x, double y);
-/* ANINT */
+/* ANINT: halves away from zero; -0.3 gives -0.0, -0.0 gives +0.0 */
 long double _morvex_dnint(double x);
 /* REAL*4 product to REAL*8 */
 long double _morvex_dprod(float a, float b);
-/* |x| with the sign of y, REAL*8 */
+/* |x| with the sign of y, REAL*8: |a| when b is +-0 or NaN */
 long double _morvex_dsign(double a, double b);
-/* sine (radians), REAL*8 */
+/* sine (radians), REAL*8: a reduced argument beyond 298156835.16176, infinities and NaN give
+ * +0.0; -0.0 gives +0.0 */
 long double _morvex_dsin(double x);
-/* sine (degrees), REAL*8 */
+/* sine (degrees), REAL*8: x * pi/180 beyond 298156835.16176, infinities and NaN give +0.0 */
 long double _morvex_dsind(double x);
-/* hyperbolic sine, REAL*8 */
+/* hyperbolic sine, REAL*8: an extended result beyond REAL*8 becomes infinite when stored; +-Inf
+ * gives NaN */
 long double _morvex_dsinh(double x);
-/* square root, REAL*8 */
+/* square root, REAL*8: +-0 and NaN give x itself; x < 0 gives NaN; +Inf gives +Inf */
 long double _morvex_dsqrt(double x);
-/* tangent (radians), REAL*8 */
+/* tangent (radians), REAL*8: |x| beyond 149078417.58088, infinities and NaN give +0.0; -0.0
+ * gives +0.0 */
 long double _morvex_dtan(double x);
-/* tangent (degrees), REAL*8 */
+/* tangent (degrees), REAL*8: x * pi/180 beyond 149078417.58088, infinities and NaN give +0.0 */
 long double _morvex_dtand(double x);
-/* hyperbolic tangent, REAL*8 */
+/* hyperbolic tangent, REAL*8: +-1 beyond |x| = 19.0615474653985; NaN gives 1.0; -0.0 gives +0.0 */
 long double _morvex_dtanh(double x);
-/* x**y */
+/* x**y: y = +-0 or NaN, or x = 1 or NaN: 1.0; x = +-0: x for y > 0, +Inf for y < 0; x < 0 with y
+ * not integral: NaN; a result beyond REAL*8 becomes Inf or 0 when stored */
 long double _morvex_dtod(double x, double y);
-/* power with an INTEGER*4 exponent, REAL*8 */
+/* power with an INTEGER*4 exponent, REAL*8: n = 0 gives 1.0 for every x; a zero x gives itself
+ * for n > 0, +Inf for n < 0 */
 long double _morvex_dtoi(double x, int32_t n);
-/* smallest whole number >= x, REAL*8 */
+/* smallest whole number >= x, REAL*8: zeros and NaN give +0.0; -0.5 gives -0.0 */
 long double _morvex_f90ceil(double x);
-/* largest whole number <= x, REAL*8 */
+/* largest whole number <= x, REAL*8: zeros and NaN give +0.0 */
 long double _morvex_f90floor(double x);
-/* IDCEIL, REAL*8 */
+/* IDCEIL, REAL*8: NaN gives 0; out of range gives 0x80000000 */
 int32_t _morvex_idceil(double x);
-/* IDFLOOR, REAL*8 */
+/* IDFLOOR, REAL*8: NaN gives 0; out of range gives 0x80000000 */
 int32_t _morvex_idfloor(double x);
-/* IDNINT, REAL*8 */
+/* IDNINT, REAL*8: out of range or NaN gives 0x80000000 */
 int32_t _morvex_idnint(double x);
-/* nearest whole number, halves away from zero, REAL*8 argument */
+/* nearest whole number, halves away from zero, REAL*8 argument: the low 16 bits of the INTEGER*4
+ * result, sign-extended */
 int32_t _morvex_iidnnt(double x);
-/* nearest whole number, halves away from zero, REAL*8 argument */
+/* nearest whole number, halves away from zero, REAL*8 argument: out of range or NaN gives
+ * 0x80000000 */
 int32_t _morvex_jidnnt(double a1);
-/* nearest whole number, halves away from zero, REAL*8 argument */
+/* nearest whole number, halves away from zero, REAL*8 argument: NaN and values at or above 2^63
+ * give 0x7fffffffffffffff, values at or below -2^63 0x8000000000000000 */
 int64_t _morvex_kidnnt(double x);
 /* sine or cosine by selector */
 long double _morvex_sincos(double x, int32_t selector);
@@ -682,9 +700,11 @@ long double _morvex_I_acos(const float *a1);
 long double _morvex_I_acosd(const float *a1);
 /* _morvex_aint with its arguments by address */
 long double _morvex_I_aint(const float *a1);
-/* _morvex_alog with its arguments by address */
+/* _morvex_alog with its arguments by address: +-0 gives -Inf; x < 0 and NaN give NaN; +Inf gives
+ * +Inf */
 long double _morvex_I_alog(const float *a1);
-/* _morvex_alog10 with its arguments by address */
+/* _morvex_alog10 with its arguments by address: +-0 gives -Inf; x < 0 and NaN give NaN; +Inf
+ * gives +Inf */
 long double _morvex_I_alog10(const float *a1);
 /* _morvex_amod with its arguments by address */
 long double _morvex_I_amod(const float *a1, const float *a2);
@@ -744,92 +764,105 @@ long double _morvex_I_tand(const float *a1);
 long double _morvex_I_tanh(const float *a1);
 /* absolute value, REAL*4 */
 long double _morvex_abs(float x);
-/* arccosine (radians), REAL*4 */
+/* arccosine (radians), REAL*4: |x| > 1 and NaN give NaN */
 long double _morvex_acos(float x);
-/* arccosine (degrees), REAL*4 */
+/* arccosine (degrees), REAL*4: |x| > 1 and NaN give NaN */
 long double _morvex_acosd(float x);
-/* AINT */
+/* AINT: |x| < 1 gives +0.0 */
 long double _morvex_aint(float x);
 /* natural logarithm, REAL*4 */
 long double _morvex_alog(float x);
 /* common logarithm, REAL*4 */
 long double _morvex_alog10(float x);
-/* remainder x - int(x/y)*y, REAL*4 */
+/* remainder x - int(x/y)*y, REAL*4: the exact remainder, with x's sign; y = 0, NaN or an
+ * infinite argument gives NaN */
 long double _morvex_amod(float x, float y);
-/* ANINT */
+/* ANINT: halves away from zero; -0.3 gives -0.0, -0.0 gives +0.0 */
 long double _morvex_anint(float x);
-/* arcsine (radians), REAL*4 */
+/* arcsine (radians), REAL*4: |x| > 1 and NaN give NaN; -0.0 gives +0.0 */
 long double _morvex_asin(float x);
-/* arcsine (degrees), REAL*4 */
+/* arcsine (degrees), REAL*4: |x| > 1 and NaN give NaN */
 long double _morvex_asind(float x);
 /* arcsine or arccosine */
 long double _morvex_asinfacosf(float x, int32_t selector);
-/* arctangent (radians), REAL*4 */
+/* arctangent (radians), REAL*4: +-Inf gives +-pi/2; -0.0 gives -0.0; NaN gives NaN */
 long double _morvex_atan(float x);
-/* arctangent of y/x in (-pi, pi], REAL*4 */
+/* arctangent of y/x in (-pi, pi], REAL*4: x = +-0 or NaN: pi/2 for y > 0, -pi/2 for y < 0, +0.0
+ * otherwise; (-0.0, -1.0) gives -pi */
 long double _morvex_atan2(float y, float x);
 /* arctangent of y/x (degrees), REAL*4 */
 long double _morvex_atan2d(float y, float x);
 /* arctangent (degrees), REAL*4 */
 long double _morvex_atand(float x);
-/* cosine (radians), REAL*4 */
+/* cosine (radians), REAL*4: a reduced argument beyond 6746518528, infinities and NaN give +0.0 */
 long double _morvex_cos(float x);
-/* cosine (degrees), REAL*4 */
+/* cosine (degrees), REAL*4: x * pi/180 beyond 6746518528, infinities and NaN give +0.0 */
 long double _morvex_cosd(float x);
-/* hyperbolic cosine, REAL*4 */
+/* hyperbolic cosine, REAL*4: an extended result beyond REAL*4 becomes infinite when stored;
+ * +-Inf gives NaN */
 long double _morvex_cosh(float x);
-/* cotangent (radians), REAL*4 */
+/* cotangent (radians), REAL*4: 1/tan x by the x87 partial tangent: +-0.0 gives +-Inf; a finite
+ * argument of magnitude 2^63 or more is first reduced exactly modulo the x87's 2*pi (as the x87
+ * instruction itself does below 2^63); infinities and NaN give NaN */
 long double _morvex_cot(float x);
 /* positive difference max(x - y, 0), REAL*4 */
 long double _morvex_dim(float a1, float a2);
-/* e**x, REAL*4 */
+/* e**x, REAL*4: x above 88.72283172607422, or NaN, gives +Inf; below -87.96910095214844, +0.0 */
 long double _morvex_exp(float x);
-/* smallest whole number >= x, REAL*4 */
+/* smallest whole number >= x, REAL*4: zeros and NaN give +0.0; -0.5 gives -0.0 */
 long double _morvex_f90ceilf(float x);
-/* largest whole number <= x, REAL*4 */
+/* largest whole number <= x, REAL*4: zeros and NaN give +0.0 */
 long double _morvex_f90floorf(float x);
-/* x**y */
+/* x**y: y = +-0 or NaN: 1.0; x = 1 or NaN: x; x = +-0: +0.0 for y > 0, +Inf for y < 0; x = +Inf:
+ * +Inf for y > 0, +0.0 for y < 0; x < 0 with y not integral: NaN */
 long double _morvex_ftof(float x, float y);
-/* x**n, INTEGER*4 n */
+/* x**n, INTEGER*4 n: n = 0 gives 1.0 for every x; 0 ** -n is +-Inf; every product is a REAL*4 */
 long double _morvex_ftoi(float x, int32_t n);
-/* smallest whole number >= x, REAL*4 */
+/* smallest whole number >= x, REAL*4: NaN gives 0; out of range gives 0x80000000 */
 int32_t _morvex_iceil(float x);
-/* largest whole number <= x, REAL*4 */
+/* largest whole number <= x, REAL*4: NaN gives 0; out of range gives 0x80000000 */
 int32_t _morvex_ifloor(float x);
-/* nearest whole number, halves away from zero, REAL*4 */
+/* nearest whole number, halves away from zero, REAL*4: the low 16 bits of the INTEGER*4 result,
+ * sign-extended */
 int32_t _morvex_inint(float x);
-/* nearest whole number, halves away from zero, REAL*4 */
+/* nearest whole number, halves away from zero, REAL*4: out of range or NaN gives 0x80000000 */
 int32_t _morvex_jnint(float a1);
-/* nearest whole number, halves away from zero, REAL*4 */
+/* nearest whole number, halves away from zero, REAL*4: NaN and values at or above 2^63 give
+ * 0x7fffffffffffffff, values at or below -2^63 0x8000000000000000 */
 int64_t _morvex_knint(float x);
-/* nearest whole number, halves away from zero, REAL*4 */
+/* nearest whole number, halves away from zero, REAL*4: out of range or NaN gives 0x80000000 */
 int32_t _morvex_nint(float x);
-/* |x| with the sign of y, REAL*4 */
+/* |x| with the sign of y, REAL*4: |a| when b is +-0 or NaN */
 long double _morvex_sign(float a, float b);
-/* sine (radians), REAL*4 */
+/* sine (radians), REAL*4: a reduced argument beyond 6746518528, infinities and NaN give +0.0;
+ * -0.0 gives +0.0 */
 long double _morvex_sin(float x);
-/* sine (degrees), REAL*4 */
+/* sine (degrees), REAL*4: x * pi/180 beyond 6746518528, infinities and NaN give +0.0 */
 long double _morvex_sind(float x);
 /* sine or cosine */
 long double _morvex_sinfcosf(float x, int32_t selector);
-/* hyperbolic sine, REAL*4 */
+/* hyperbolic sine, REAL*4: an extended result beyond REAL*4 becomes infinite when stored; +-Inf
+ * gives NaN */
 long double _morvex_sinh(float x);
-/* square root, REAL*4 */
+/* square root, REAL*4: +-0 and NaN give x itself; x < 0 gives NaN; +Inf gives +Inf */
 long double _morvex_sqrt(float x);
-/* tangent (radians), REAL*4 */
+/* tangent (radians), REAL*4: |x| beyond 12867.9638671875, infinities and NaN give +0.0; -0.0
+ * gives +0.0 */
 long double _morvex_tan(float x);
-/* tangent (degrees), REAL*4 */
+/* tangent (degrees), REAL*4: x * pi/180 beyond 12867.9638671875, infinities and NaN give +0.0 */
 long double _morvex_tand(float x);
-/* hyperbolic tangent, REAL*4 */
+/* hyperbolic tangent, REAL*4: +-1 beyond |x| = 9.010917663574219; NaN gives 1.0; -0.0 gives +0.0 */
 long double _morvex_tanh(float x);
 
 /* ---- COMPLEX*8 and COMPLEX*16 ---------------------------------------------- */
 
 /* complex product, COMPLEX*16 */
 F90Complex16 *_morvex_cdmul(F90Complex16 *res, F90Complex16 x, F90Complex16 y);
-/* complex quotient, COMPLEX*16 */
+/* complex quotient, COMPLEX*16: Smith's method; a divisor whose parts are both zero or NaN gives
+ * NaN in both parts */
 F90Complex16 *_morvex_cddiv(F90Complex16 *res, F90Complex16 x, F90Complex16 y);
-/* z**w */
+/* z**w: an angle of the result: a finite argument of magnitude 2^63 or more is first reduced
+ * exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63) */
 F90Complex16 *_morvex_cdtocd(F90Complex16 *res, F90Complex16 base, F90Complex16 exponent);
 /* z**n */
 F90Complex16 *_morvex_cdtoi(F90Complex16 *res, F90Complex16 z, int32_t n);
@@ -837,23 +870,29 @@ F90Complex16 *_morvex_cdtoi(F90Complex16 *res, F90Complex16 z, int32_t n);
 long double _morvex_dimag(F90Complex16 z);
 /* complex conjugate, COMPLEX*16 */
 F90Complex16 *_morvex_dconjg(F90Complex16 *res, F90Complex16 z);
-/* |z| */
+/* |z|: a NaN part gives the other part's magnitude; both parts infinite give +Inf */
 long double _morvex_cdabs(F90Complex16 z);
-/* e**x, COMPLEX*16 */
+/* e**x, COMPLEX*16: imaginary part: a finite argument of magnitude 2^63 or more is first reduced
+ * exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63); e**re beyond
+ * the x87 range gives +Inf or +0.0 */
 F90Complex16 *_morvex_cdexp(F90Complex16 *res, F90Complex16 z);
-/* natural logarithm, COMPLEX*16 */
+/* natural logarithm, COMPLEX*16: (0, 0) gives a real part of -Inf */
 F90Complex16 *_morvex_cdlog(F90Complex16 *res, F90Complex16 z);
 /* square root, COMPLEX*16 */
 F90Complex16 *_morvex_cdsqrt(F90Complex16 *res, F90Complex16 z);
-/* sine (radians), COMPLEX*16 */
+/* sine (radians), COMPLEX*16: real part: a finite argument of magnitude 2^63 or more is first
+ * reduced exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63) */
 F90Complex16 *_morvex_cdsin(F90Complex16 *res, F90Complex16 z);
-/* cosine (radians), COMPLEX*16 */
+/* cosine (radians), COMPLEX*16: real part: a finite argument of magnitude 2^63 or more is first
+ * reduced exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63) */
 F90Complex16 *_morvex_cdcos(F90Complex16 *res, F90Complex16 z);
 /* complex product, COMPLEX*8 */
 F90Complex8 *_morvex_cmul(F90Complex8 *res, F90Complex8 x, F90Complex8 y);
-/* complex quotient, COMPLEX*8 */
+/* complex quotient, COMPLEX*8: Smith's method; a divisor whose parts are both zero or NaN gives
+ * NaN in both parts */
 F90Complex8 *_morvex_cdiv(F90Complex8 *res, F90Complex8 x, F90Complex8 y);
-/* z**w */
+/* z**w: an angle of the result: a finite argument of magnitude 2^63 or more is first reduced
+ * exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63) */
 F90Complex8 *_morvex_ctoc(F90Complex8 *res, F90Complex8 base, F90Complex8 exponent);
 /* z**n */
 F90Complex8 *_morvex_ctoi(F90Complex8 *res, F90Complex8 z, int32_t n);
@@ -861,17 +900,21 @@ F90Complex8 *_morvex_ctoi(F90Complex8 *res, F90Complex8 z, int32_t n);
 long double _morvex_aimag(F90Complex8 z);
 /* complex conjugate, COMPLEX*8 */
 F90Complex8 *_morvex_conjg(F90Complex8 *res, F90Complex8 z);
-/* |z| */
+/* |z|: a NaN part gives the other part's magnitude; both parts infinite give +Inf */
 long double _morvex_cabs(F90Complex8 z);
-/* e**x, COMPLEX*8 */
+/* e**x, COMPLEX*8: imaginary part: a finite argument of magnitude 2^63 or more is first reduced
+ * exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63); e**re beyond
+ * the x87 range gives +Inf or +0.0 */
 F90Complex8 *_morvex_cexp(F90Complex8 *res, F90Complex8 z);
-/* natural logarithm, COMPLEX*8 */
+/* natural logarithm, COMPLEX*8: (0, 0) gives a real part of -Inf */
 F90Complex8 *_morvex_clog(F90Complex8 *res, F90Complex8 z);
 /* square root, COMPLEX*8 */
 F90Complex8 *_morvex_csqrt(F90Complex8 *res, F90Complex8 z);
-/* sine (radians), COMPLEX*8 */
+/* sine (radians), COMPLEX*8: real part: a finite argument of magnitude 2^63 or more is first
+ * reduced exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63) */
 F90Complex8 *_morvex_csin(F90Complex8 *res, F90Complex8 z);
-/* cosine (radians), COMPLEX*8 */
+/* cosine (radians), COMPLEX*8: real part: a finite argument of magnitude 2^63 or more is first
+ * reduced exactly modulo the x87's 2*pi (as the x87 instruction itself does below 2^63) */
 F90Complex8 *_morvex_ccos(F90Complex8 *res, F90Complex8 z);
 /* _morvex_dimag with its arguments by address */
 long double _morvex_I_dimag(const F90Complex16 *a1);
@@ -961,19 +1004,22 @@ int32_t _morvex_char(int32_t i, char *dst);
 
 /* ---- REAL*16 exponential, logarithm, powers, hyperbolic -------------------- */
 
-/* e**x, REAL*16 */
+/* e**x, REAL*16: NaN gives NaN; |x| >= 1.4885e9 (infinities included) gives (+Inf, +0) for x >
+ * 0, (+0, +0) for x < 0 */
 F90DoubleDouble *_morvex_expl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_expl with its arguments by address */
 F90DoubleDouble *_morvex_I_expl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* natural logarithm, REAL*16 */
+/* natural logarithm, REAL*16: +-0 gives (-Inf, +0); x < 0 and NaN give (NaN, +0); +Inf gives
+ * (+Inf, +0) */
 F90DoubleDouble *_morvex_logl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_logl with its arguments by address */
 F90DoubleDouble *_morvex_I_logl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* common logarithm, REAL*16 */
+/* common logarithm, REAL*16: +-0 gives (-Inf, +0); x < 0 and NaN give (NaN, +0); +Inf gives
+ * (+Inf, +0) */
 F90DoubleDouble *_morvex_log10l(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_log10l with its arguments by address */
 F90DoubleDouble *_morvex_I_log10l(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* square root, REAL*16 */
+/* square root, REAL*16: x < 0 gives (NaN, +0); +-0 and NaN give (+0, +0); +Inf gives (+Inf, +0) */
 F90DoubleDouble *_morvex_sqrtl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sqrtl with its arguments by address */
 F90DoubleDouble *_morvex_I_sqrtl(F90DoubleDouble *res, const F90DoubleDouble *a1);
@@ -986,39 +1032,41 @@ F90DoubleDouble *_morvex_powl(F90DoubleDouble *res, F90DoubleDouble x, F90Double
 /* x**y, REAL*8 y */
 F90DoubleDouble *_morvex_powld(F90DoubleDouble *res, F90DoubleDouble x, double d);
 /* polynomial value */
-F90DoubleDouble *_morvex_polyN(F90DoubleDouble *res, F90DoubleDouble x, const F90DoubleDouble *c, int32_t n);
+F90DoubleDouble *_morvex_polyN(F90DoubleDouble *res, F90DoubleDouble x, const F90DoubleDouble *c,
+                               int32_t n);
 /* polynomial value */
-F90DoubleDouble *_morvex_polyD(F90DoubleDouble *res, F90DoubleDouble x, const F90DoubleDouble *c, int32_t n);
+F90DoubleDouble *_morvex_polyD(F90DoubleDouble *res, F90DoubleDouble x, const F90DoubleDouble *c,
+                               int32_t n);
 /* remainder of x by a period */
 void _morvex_qmodr(F90DoubleDouble x, F90DoubleDouble p, int32_t *k, F90DoubleDouble *r);
-/* hyperbolic sine, REAL*16 */
+/* hyperbolic sine, REAL*16: +-0 and NaN give (+0, +0); beyond the range (+-Inf, +0) */
 F90DoubleDouble *_morvex_sinhl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sinhl with its arguments by address */
 F90DoubleDouble *_morvex_I_sinhl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* hyperbolic cosine, REAL*16 */
+/* hyperbolic cosine, REAL*16: +-0 and NaN give (1, 0); beyond the range (+Inf, +0) */
 F90DoubleDouble *_morvex_coshl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_coshl with its arguments by address */
 F90DoubleDouble *_morvex_I_coshl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* hyperbolic tangent, REAL*16 */
+/* hyperbolic tangent, REAL*16: +-Inf gives (+-1, +0); NaN gives NaN */
 F90DoubleDouble *_morvex_tanhl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_tanhl with its arguments by address */
 F90DoubleDouble *_morvex_I_tanhl(F90DoubleDouble *res, const F90DoubleDouble *a1);
 
 /* ---- REAL*16 trigonometric ------------------------------------------------- */
 
-/* sine (radians), REAL*16 */
+/* sine (radians), REAL*16: infinities and NaN give (NaN, +0) */
 F90DoubleDouble *_morvex_sinl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_sinl with its arguments by address */
 F90DoubleDouble *_morvex_I_sinl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* cosine (radians), REAL*16 */
+/* cosine (radians), REAL*16: infinities and NaN give (NaN, +0) */
 F90DoubleDouble *_morvex_cosl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_cosl with its arguments by address */
 F90DoubleDouble *_morvex_I_cosl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* tangent (radians), REAL*16 */
+/* tangent (radians), REAL*16: infinities and NaN give NaN */
 F90DoubleDouble *_morvex_tanl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_tanl with its arguments by address */
 F90DoubleDouble *_morvex_I_tanl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* cotangent (radians), REAL*16 */
+/* cotangent (radians), REAL*16: 0 gives (+Inf, +0); infinities and NaN give NaN */
 F90DoubleDouble *_morvex_cotl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_cotl with its arguments by address */
 F90DoubleDouble *_morvex_I_cotl(F90DoubleDouble *res, const F90DoubleDouble *a1);
@@ -1034,22 +1082,24 @@ F90DoubleDouble *_morvex_I_cosdl(F90DoubleDouble *res, const F90DoubleDouble *a1
 F90DoubleDouble *_morvex_tandl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_tandl with its arguments by address */
 F90DoubleDouble *_morvex_I_tandl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* arcsine (radians), REAL*16 */
+/* arcsine (radians), REAL*16: |x| > 1 and NaN give NaN */
 F90DoubleDouble *_morvex_asinl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_asinl with its arguments by address */
 F90DoubleDouble *_morvex_I_asinl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* arccosine (radians), REAL*16 */
+/* arccosine (radians), REAL*16: |x| > 1 and NaN give NaN */
 F90DoubleDouble *_morvex_acosl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_acosl with its arguments by address */
 F90DoubleDouble *_morvex_I_acosl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* arctangent (radians), REAL*16 */
+/* arctangent (radians), REAL*16: +-Inf gives +-pi/2; NaN gives NaN */
 F90DoubleDouble *_morvex_atanl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_atanl with its arguments by address */
 F90DoubleDouble *_morvex_I_atanl(F90DoubleDouble *res, const F90DoubleDouble *a1);
-/* arctangent of y/x in (-pi, pi], REAL*16 */
+/* arctangent of y/x in (-pi, pi], REAL*16: x = 0: (0, 0) when y = 0 too, else pi/2 with y's
+ * sign; infinite arguments give the angle's limit; NaN gives NaN */
 F90DoubleDouble *_morvex_atan2l(F90DoubleDouble *res, F90DoubleDouble y, F90DoubleDouble x);
 /* _morvex_atan2l with its arguments by address */
-F90DoubleDouble *_morvex_I_atan2l(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_atan2l(F90DoubleDouble *res, const F90DoubleDouble *a1,
+                                  const F90DoubleDouble *a2);
 /* arcsine (degrees), REAL*16 */
 F90DoubleDouble *_morvex_asindl(F90DoubleDouble *res, F90DoubleDouble x);
 /* _morvex_asindl with its arguments by address */
@@ -1065,13 +1115,16 @@ F90DoubleDouble *_morvex_I_atandl(F90DoubleDouble *res, const F90DoubleDouble *a
 /* arctangent of y/x (degrees), REAL*16 */
 F90DoubleDouble *_morvex_atan2dl(F90DoubleDouble *res, F90DoubleDouble y, F90DoubleDouble x);
 /* _morvex_atan2dl with its arguments by address */
-F90DoubleDouble *_morvex_I_atan2dl(F90DoubleDouble *res, const F90DoubleDouble *a1, const F90DoubleDouble *a2);
+F90DoubleDouble *_morvex_I_atan2dl(F90DoubleDouble *res, const F90DoubleDouble *a1,
+                                   const F90DoubleDouble *a2);
 
 /* ---- COMPLEX*32 ------------------------------------------------------------ */
 
 /* complex product, COMPLEX*32 */
 F90Complex32 *_morvex_cqmul(F90Complex32 *res, F90Complex32 z1, F90Complex32 z2);
-/* complex quotient, COMPLEX*32 */
+/* complex quotient, COMPLEX*32: Smith's method, the operands scaled by a power of two where a
+ * step would overflow: a quotient in range comes out finite; NaN only for a zero divisor or NaN
+ * or infinite operands */
 F90Complex32 *_morvex_cqdiv(F90Complex32 *res, F90Complex32 z1, F90Complex32 z2);
 /* z**n */
 F90Complex32 *_morvex_cqtoi(F90Complex32 *res, F90Complex32 z, int32_t n);

@@ -28,19 +28,23 @@ extern const F90Real16 tiny_real16_f90_ieee;   /* 2^52 */
 extern const F90Real16 QUAD_ZERO;              /* 0 */
 extern const F90Real16 Qnan;                   /* 2^63 - 2^47 */
 
-/* EXPONENT(X): e of X = f * 2^e, 0.5 <= |f| < 1; 0 for zero and NaN. */
+/* EXPONENT(X): e of X = f * 2^e, 0.5 <= |f| < 1. Zeros and NaN give 0; an infinity gives
+ * 129 (REAL*4) or 1025 (REAL*8, REAL*16). */
 int32_t _EXPONENT_4(float x);
 int32_t _EXPONENT(double x);
 int32_t _EXPONENT_8(double x);
 int32_t _EXPONENT_16(F90Real16 x);
 
-/* FRACTION(X): f of X = f * 2^e; +0.0 for zero, NaN for an infinity. */
+/* FRACTION(X): f of X = f * 2^e. Zeros give +0.0; infinities give NaN; a NaN comes back
+ * unchanged. */
 float _FRACTION_4(float x);
 double _FRACTION(double x);
 double _FRACTION_8(double x);
 F90Real16 *_FRACTION_16(F90Real16 *res, F90Real16 x);
 
-/* NEAREST(X, S): neighbour of X toward the sign of S; a zero S reports 1415. */
+/* NEAREST(X, S): neighbour of X toward the sign of S. A zero X gives the smallest normal
+ * number with S's sign; the largest finite X steps to the infinity; a NaN X or S gives NaN; a
+ * zero S reports 1415 and steps as for a negative S. */
 float _NEAREST_4(float x, float s);
 float _NEAREST_4_8(float x, double s);
 float _NEAREST_4_16(float x, F90Real16 s);
@@ -51,13 +55,15 @@ F90Real16 *_NEAREST_16(F90Real16 *res, F90Real16 x, F90Real16 s);
 /* REAL*16 NEAREST with a REAL*8 S: the same routine as _NEAREST_16. */
 F90Real16 *_NEAREST_16_8(F90Real16 *res, F90Real16 x, double s);
 
-/* RRSPACING(X): |FRACTION(X)| * 2^digits. */
+/* RRSPACING(X): |FRACTION(X)| * 2^digits. Zeros give +0.0; infinities and NaN give NaN. */
 float _RRSPACING_4(float x);
 double _RRSPACING(double x);
 double _RRSPACING_8(double x);
 F90Real16 *_RRSPACING_16(F90Real16 *res, F90Real16 x);
 
-/* SCALE(X, I) = X * 2^I; _I8 forms saturate I to the 32-bit range. */
+/* SCALE(X, I) = X * 2^I; _I8 forms saturate I to the 32-bit range. Zeros give +0.0,
+ * infinities stay, NaN gives NaN; overflow gives the infinity of X's sign, underflow a
+ * subnormal or a zero. */
 float _SCALE_4(float x, int32_t i);
 float _SCALE_4_I4(float x, int32_t i);
 float _SCALE_4_I8(float x, int64_t i);
@@ -69,7 +75,8 @@ F90Real16 *_SCALE_16(F90Real16 *res, F90Real16 x, int32_t i);
 F90Real16 *_SCALE_16_I4(F90Real16 *res, F90Real16 x, int32_t i);
 F90Real16 *_SCALE_16_I8(F90Real16 *res, F90Real16 x, int64_t i);
 
-/* SET_EXPONENT(X, I) = SCALE(FRACTION(X), I). */
+/* SET_EXPONENT(X, I) = SCALE(FRACTION(X), I). Zeros give +0.0; infinities and NaN give
+ * NaN. */
 float _SET_EXPONENT_4(float x, int32_t i);
 float _SET_EXPONENT_4_I4(float x, int32_t i);
 float _SET_EXPONENT_4_I8(float x, int64_t i);
@@ -81,7 +88,8 @@ F90Real16 *_SET_EXPONENT_16(F90Real16 *res, F90Real16 x, int32_t i);
 F90Real16 *_SET_EXPONENT_16_I4(F90Real16 *res, F90Real16 x, int32_t i);
 F90Real16 *_SET_EXPONENT_16_I8(F90Real16 *res, F90Real16 x, int64_t i);
 
-/* SPACING(X): 2^(e - digits); the smallest normal number for tiny X. */
+/* SPACING(X): 2^(e - digits). Zeros and tiny X give the smallest normal number;
+ * infinities give +Inf; NaN gives NaN. */
 float _SPACING_4(float x);
 double _SPACING(double x);
 double _SPACING_8(double x);

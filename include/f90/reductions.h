@@ -32,113 +32,138 @@ void __maxval(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F9
 /* MINVAL worker */
 void __minval(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m,
               int32_t scalar_flag, int32_t code, int32_t valkind);
-/* MAXVAL with DIM into a result descriptor, INTEGER*8 */
-void _MAXVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, INTEGER*8 */
+/* MAXVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+void _MAXVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MAXVAL to one value, INTEGER*8 (a bare I is INTEGER*8, as J) */
 int64_t _MAXVAL0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, INTEGER*8 */
-void _MAXVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, INTEGER*8 */
+/* MAXVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+void _MAXVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MAXVAL to one value, INTEGER*8 (a bare I is INTEGER*8, as J) */
 int64_t _MAXVAL0_I(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, INTEGER*4 */
-void _MAXVAL_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, INTEGER*4 */
+/* MAXVAL along DIM into a result descriptor, INTEGER*4 */
+void _MAXVAL_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MAXVAL to one value, INTEGER*4 */
 int32_t _MAXVAL0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, INTEGER*2 */
-void _MAXVAL_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, INTEGER*2 */
+/* MAXVAL along DIM into a result descriptor, INTEGER*2 */
+void _MAXVAL_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MAXVAL to one value, INTEGER*2 */
 int32_t _MAXVAL0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, INTEGER*1 */
-void _MAXVAL_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, INTEGER*1 */
+/* MAXVAL along DIM into a result descriptor, INTEGER*1 */
+void _MAXVAL_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MAXVAL to one value, INTEGER*1 */
 int32_t _MAXVAL0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, REAL*8 */
-void _MAXVAL_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, REAL*8 */
+/* MAXVAL along DIM into a result descriptor, REAL*8 */
+void _MAXVAL_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MAXVAL to one value, REAL*8 */
 double _MAXVAL0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, REAL*4 */
-void _MAXVAL_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, REAL*4 */
+/* MAXVAL along DIM into a result descriptor, REAL*4 */
+void _MAXVAL_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MAXVAL to one value, REAL*4 */
 float _MAXVAL0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL with DIM into a result descriptor, REAL*16 */
-void _MAXVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MAXVAL of the whole array, REAL*16 */
+/* MAXVAL along DIM into a result descriptor, REAL*16 */
+void _MAXVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MAXVAL to one value, REAL*16 */
 F90DoubleDouble *_MAXVAL0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
-                         F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, INTEGER*8 */
-void _MINVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, INTEGER*8 */
+                            F90ArrayDescriptor *m);
+/* MINVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+void _MINVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MINVAL to one value, INTEGER*8 (a bare I is INTEGER*8, as J) */
 int64_t _MINVAL0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, INTEGER*8 */
-void _MINVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, INTEGER*8 */
+/* MINVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+void _MINVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MINVAL to one value, INTEGER*8 (a bare I is INTEGER*8, as J) */
 int64_t _MINVAL0_I(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, INTEGER*4 */
-void _MINVAL_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, INTEGER*4 */
+/* MINVAL along DIM into a result descriptor, INTEGER*4 */
+void _MINVAL_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MINVAL to one value, INTEGER*4 */
 int32_t _MINVAL0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, INTEGER*2 */
-void _MINVAL_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, INTEGER*2 */
+/* MINVAL along DIM into a result descriptor, INTEGER*2 */
+void _MINVAL_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MINVAL to one value, INTEGER*2 */
 int32_t _MINVAL0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, INTEGER*1 */
-void _MINVAL_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, INTEGER*1 */
+/* MINVAL along DIM into a result descriptor, INTEGER*1 */
+void _MINVAL_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MINVAL to one value, INTEGER*1 */
 int32_t _MINVAL0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, REAL*8 */
-void _MINVAL_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, REAL*8 */
+/* MINVAL along DIM into a result descriptor, REAL*8 */
+void _MINVAL_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MINVAL to one value, REAL*8 */
 double _MINVAL0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, REAL*4 */
-void _MINVAL_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, REAL*4 */
+/* MINVAL along DIM into a result descriptor, REAL*4 */
+void _MINVAL_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+                F90ArrayDescriptor *m);
+/* MINVAL to one value, REAL*4 */
 float _MINVAL0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL with DIM into a result descriptor, REAL*16 */
-void _MINVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* MINVAL of the whole array, REAL*16 */
+/* MINVAL along DIM into a result descriptor, REAL*16 */
+void _MINVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+               F90ArrayDescriptor *m);
+/* MINVAL to one value, REAL*16 */
 F90DoubleDouble *_MINVAL0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
-                         F90ArrayDescriptor *m);
+                            F90ArrayDescriptor *m);
 /* ALL worker */
 void __all(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* ANY worker */
 void __any(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
 /* COUNT worker */
 void __count(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ALL with DIM into a result descriptor */
+/* ALL along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _ALL(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ALL with DIM into a result descriptor */
+/* ALL along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _ALL_4(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ALL with DIM into a result descriptor */
+/* ALL along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _ALL_8(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ALL of the whole mask */
+/* ALL of the whole MASK, any LOGICAL kind, as a 32-bit value (low word of a 64-bit slot) */
 int32_t _ALL0(F90ArrayDescriptor *m, const int32_t *d);
-/* ALL of the whole mask */
+/* ALL of the whole MASK, any LOGICAL kind, as a 32-bit value */
 int32_t _ALL0_4(F90ArrayDescriptor *m, const int32_t *d);
-/* ALL of the whole mask */
+/* ALL of the whole MASK, any LOGICAL kind, as a 64-bit value */
 int64_t _ALL0_8(F90ArrayDescriptor *m, const int32_t *d);
-/* ANY with DIM into a result descriptor */
+/* ANY along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _ANY(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ANY with DIM into a result descriptor */
+/* ANY along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _ANY_4(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ANY with DIM into a result descriptor */
+/* ANY along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _ANY_8(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* ANY of the whole mask */
+/* ANY of the whole MASK, any LOGICAL kind, as a 32-bit value (low word of a 64-bit slot) */
 int32_t _ANY0(F90ArrayDescriptor *m, const int32_t *d);
-/* ANY of the whole mask */
+/* ANY of the whole MASK, any LOGICAL kind, as a 32-bit value */
 int32_t _ANY0_4(F90ArrayDescriptor *m, const int32_t *d);
-/* ANY of the whole mask */
+/* ANY of the whole MASK, any LOGICAL kind, as a 64-bit value */
 int64_t _ANY0_8(F90ArrayDescriptor *m, const int32_t *d);
-/* COUNT with DIM into a result descriptor */
+/* COUNT along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _COUNT(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* COUNT with DIM into a result descriptor */
+/* COUNT along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _COUNT_4(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* COUNT with DIM into a result descriptor */
+/* COUNT along DIM into a result descriptor (element width from its int_len), any LOGICAL kind of
+ * MASK */
 void _COUNT_8(F90ArrayDescriptor *r, F90ArrayDescriptor *m, const int32_t *d);
-/* COUNT of the whole mask */
+/* COUNT of the whole MASK, any LOGICAL kind, as a 32-bit value (low word of a 64-bit slot) */
 int32_t _COUNT0(F90ArrayDescriptor *m, const int32_t *d);
-/* COUNT of the whole mask */
+/* COUNT of the whole MASK, any LOGICAL kind, as a 32-bit value */
 int32_t _COUNT0_4(F90ArrayDescriptor *m, const int32_t *d);
-/* COUNT of the whole mask */
+/* COUNT of the whole MASK, any LOGICAL kind, as a 64-bit value */
 int64_t _COUNT0_8(F90ArrayDescriptor *m, const int32_t *d);
 
 /* ---- whole-array SUM and PRODUCT ------------------------------------------- */
@@ -156,40 +181,48 @@ int32_t _SUM0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m)
 int32_t _SUM0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, INTEGER*4 */
 int32_t _SUM0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* SUM of the whole array, INTEGER*8 */
+/* SUM of the whole array, INTEGER*8 (a bare I is INTEGER*8, as J) */
 int64_t _SUM0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*4 */
 long double _SUM0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*8 */
 long double _SUM0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, COMPLEX*8 */
-F90Complex8 *_SUM0_C4(F90Complex8 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90Complex8 *_SUM0_C4(F90Complex8 *out, F90ArrayDescriptor *s, const int32_t *d,
+                      F90ArrayDescriptor *m);
 /* SUM of the whole array, COMPLEX*16 */
-F90Complex16 *_SUM0_C(F90Complex16 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90Complex16 *_SUM0_C(F90Complex16 *out, F90ArrayDescriptor *s, const int32_t *d,
+                      F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*16 */
-F90DoubleDouble *_SUM0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90DoubleDouble *_SUM0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
+                         F90ArrayDescriptor *m);
 /* SUM of the whole array, COMPLEX*32 */
-F90Complex32 *_SUM0_Z(F90Complex32 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90Complex32 *_SUM0_Z(F90Complex32 *out, F90ArrayDescriptor *s, const int32_t *d,
+                      F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*1 */
 int32_t _PROD0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*2 */
 int32_t _PROD0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*4 */
 int32_t _PROD0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* PRODUCT of the whole array, INTEGER*8 */
+/* PRODUCT of the whole array, INTEGER*8 (a bare I is INTEGER*8, as J) */
 int64_t _PROD0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*4 */
 long double _PROD0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*8 */
 long double _PROD0_S(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, COMPLEX*8 */
-F90Complex8 *_PROD0_C4(F90Complex8 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90Complex8 *_PROD0_C4(F90Complex8 *out, F90ArrayDescriptor *s, const int32_t *d,
+                       F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, COMPLEX*16 */
-F90Complex16 *_PROD0_C(F90Complex16 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90Complex16 *_PROD0_C(F90Complex16 *out, F90ArrayDescriptor *s, const int32_t *d,
+                       F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*16 */
-F90DoubleDouble *_PROD0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90DoubleDouble *_PROD0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
+                          F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, COMPLEX*32 */
-F90Complex32 *_PROD0_Z(F90Complex32 *out, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+F90Complex32 *_PROD0_Z(F90Complex32 *out, F90ArrayDescriptor *s, const int32_t *d,
+                       F90ArrayDescriptor *m);
 
 /* ---- SUM and PRODUCT along a dimension ------------------------------------- */
 
@@ -199,7 +232,7 @@ void _SUM_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90
 void _SUM_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, INTEGER*4 */
 void _SUM_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* SUM along DIM into a result descriptor, INTEGER*8 */
+/* SUM along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
 void _SUM_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, REAL*4 */
 void _SUM_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
@@ -214,19 +247,24 @@ void _SUM_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90A
 /* SUM along DIM into a result descriptor, COMPLEX*32 */
 void _SUM_Z(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*1 */
-void _PROD_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+void _PROD_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+              F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*2 */
-void _PROD_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+void _PROD_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+              F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, INTEGER*4 */
-void _PROD_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* PRODUCT along DIM into a result descriptor, INTEGER*8 */
+void _PROD_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+              F90ArrayDescriptor *m);
+/* PRODUCT along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
 void _PROD_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*4 */
-void _PROD_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+void _PROD_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+              F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*8 */
 void _PROD_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, COMPLEX*8 */
-void _PROD_C4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
+void _PROD_C4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
+              F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, COMPLEX*16 */
 void _PROD_C(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*16 */
@@ -237,75 +275,111 @@ void _PROD_Z(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90
 /* ---- MAXLOC and MINLOC ----------------------------------------------------- */
 
 /* MAXLOC worker */
-void __maxloc(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m,
-              int32_t code);
+void __maxloc(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+              F90ArrayDescriptor *m, int32_t code);
 /* MINLOC worker */
-void __minloc(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m,
-              int32_t code);
-/* MAXLOC of the whole array, INTEGER*4 */
+void __minloc(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+              F90ArrayDescriptor *m, int32_t code);
+/* MAXLOC without DIM: one location per source dimension, INTEGER*4 source */
 void _MAXLOC_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _I4 */
-void _MAXLOC__I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, INTEGER*2 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*4 source */
+void _MAXLOC__I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, INTEGER*2 source */
 void _MAXLOC_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _I2 */
-void _MAXLOC__I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, INTEGER*1 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*2 source */
+void _MAXLOC__I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, INTEGER*1 source */
 void _MAXLOC_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _I1 */
-void _MAXLOC__I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, INTEGER*8 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*1 source */
+void _MAXLOC__I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, INTEGER*8 (a bare I is INTEGER*8, as J)
+ * source */
 void _MAXLOC_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _I */
-void _MAXLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, INTEGER*8 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
+void _MAXLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, INTEGER*8 (a bare I is INTEGER*8, as J)
+ * source */
 void _MAXLOC_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _J */
-void _MAXLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, REAL*8 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
+void _MAXLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, REAL*8 source */
 void _MAXLOC_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _S */
-void _MAXLOC__S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, REAL*16 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), REAL*8 source */
+void _MAXLOC__S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, REAL*16 source */
 void _MAXLOC_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _D */
-void _MAXLOC__D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, REAL*4 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), REAL*16 source */
+void _MAXLOC__D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MAXLOC without DIM: one location per source dimension, REAL*4 source */
 void _MAXLOC_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MAXLOC of the whole array, _S4 */
-void _MAXLOC__S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, INTEGER*4 */
+/* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), REAL*4 source */
+void _MAXLOC__S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, INTEGER*4 source */
 void _MINLOC_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _I4 */
-void _MINLOC__I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, INTEGER*2 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*4 source */
+void _MINLOC__I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, INTEGER*2 source */
 void _MINLOC_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _I2 */
-void _MINLOC__I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, INTEGER*1 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*2 source */
+void _MINLOC__I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, INTEGER*1 source */
 void _MINLOC_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _I1 */
-void _MINLOC__I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, INTEGER*8 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*1 source */
+void _MINLOC__I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, INTEGER*8 (a bare I is INTEGER*8, as J)
+ * source */
 void _MINLOC_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _I */
-void _MINLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, INTEGER*8 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
+void _MINLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, INTEGER*8 (a bare I is INTEGER*8, as J)
+ * source */
 void _MINLOC_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _J */
-void _MINLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, REAL*8 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
+void _MINLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, REAL*8 source */
 void _MINLOC_S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _S */
-void _MINLOC__S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, REAL*16 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), REAL*8 source */
+void _MINLOC__S(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, REAL*16 source */
 void _MINLOC_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _D */
-void _MINLOC__D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, REAL*4 */
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), REAL*16 source */
+void _MINLOC__D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                F90ArrayDescriptor *m);
+/* MINLOC without DIM: one location per source dimension, REAL*4 source */
 void _MINLOC_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
-/* MINLOC of the whole array, _S4 */
-void _MINLOC__S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d, F90ArrayDescriptor *m);
+/* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
+ * MASK), REAL*4 source */
+void _MINLOC__S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
+                 F90ArrayDescriptor *m);
 
 #ifdef __cplusplus
 }

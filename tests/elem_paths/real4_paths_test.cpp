@@ -5,12 +5,14 @@
 // of ordinary size and the special values); F90_LONG_TESTS=1 takes every one
 // of the 2^32 REAL*4 values (under 0x127f; 10^8 of them spread over the
 // range under 0x037f and 0x137f), and 10^8 random pairs for the two-argument
-// functions.
+// functions. F90_SWEEP_SLICE=k/n takes every n-th of the long run's
+// arguments from k instead (CI runs one 64th, chosen from the commit).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "models.h"
@@ -146,12 +148,19 @@ class Real4PairPaths : public ::testing::TestWithParam<Case<Pair>> {};
 
 TEST_P(Real4Paths, SameBits) { paths::compare<float>(GetParam(), unary_input, 1 << 20); }
 
+// The same slice of the 2^32 patterns and of the spread.
 TEST_P(Real4PathsLong, EveryArgument) {
-  if (!f90test::long_tests()) GTEST_SKIP() << "F90_LONG_TESTS=1 runs all 2^32 arguments";
-  paths::compare<float>(GetParam(), every_input, uint64_t{1} << 32, paths::long_threads(),
+  const std::optional<f90test::Shard> part = f90test::exhaustive_part();
+  if (!part) GTEST_SKIP() << "F90_LONG_TESTS=1 runs all 2^32 arguments, F90_SWEEP_SLICE=k/n a slice";
+  const f90test::Shard s = *part;
+  auto sliced = [s](float (*input)(uint64_t)) {
+    return paths::Generator<float>([s, input](uint64_t i) { return input(s.first + i * s.step); });
+  };
+  paths::compare<float>(GetParam(), sliced(every_input),
+                        f90test::shard_size(s, uint64_t{1} << 32), paths::long_threads(),
                         {paths::kControlWords[0]});
-  paths::compare<float>(GetParam(), spread_input, kSpread, paths::long_threads(),
-                        {paths::kControlWords[1], paths::kControlWords[2]});
+  paths::compare<float>(GetParam(), sliced(spread_input), f90test::shard_size(s, kSpread),
+                        paths::long_threads(), {paths::kControlWords[1], paths::kControlWords[2]});
 }
 
 TEST_P(Real4PairPaths, SameBits) {

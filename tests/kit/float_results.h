@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -34,16 +35,36 @@ inline bool long_tests() {
   return v && v[0] == '1';
 }
 
-// F90_LONG_SHARD=k/n splits a long sweep over n processes: this one takes
-// every n-th case from case k. Unset or malformed: the whole sweep.
+// Every step-th case of a sweep, from case `first`.
 struct Shard {
   uint64_t first = 0, step = 1;
 };
-inline Shard long_shard() {
-  const char* v = std::getenv("F90_LONG_SHARD");
+
+// The Shard that a variable "k/n" names (case k and every n-th after it), or
+// none when it is unset or malformed.
+inline std::optional<Shard> shard_from_env(const char* name) {
+  const char* v = std::getenv(name);
   unsigned k = 0, n = 0;
   if (v == nullptr || std::sscanf(v, "%u/%u", &k, &n) != 2 || n == 0 || k >= n) return {};
-  return {k, n};
+  return Shard{k, n};
+}
+
+// F90_LONG_SHARD=k/n splits a long sweep over n processes. Unset or
+// malformed: the whole sweep.
+inline Shard long_shard() { return shard_from_env("F90_LONG_SHARD").value_or(Shard{}); }
+
+// The part of an exhaustive REAL*4 sweep this run takes: all of it with
+// F90_LONG_TESTS=1; otherwise the slice F90_SWEEP_SLICE=k/n names (CI names
+// one from the commit, so that successive commits cover every argument);
+// otherwise none, and the sweep skips.
+inline std::optional<Shard> exhaustive_part() {
+  if (long_tests()) return Shard{};
+  return shard_from_env("F90_SWEEP_SLICE");
+}
+
+// The number of cases of 0 .. count-1 that `s` takes.
+inline uint64_t shard_size(Shard s, uint64_t count) {
+  return count > s.first ? (count - s.first + s.step - 1) / s.step : 0;
 }
 
 // A value in hexadecimal and decimal, for failure messages.

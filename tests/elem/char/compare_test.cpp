@@ -86,6 +86,22 @@ int padded_reference(std::string a, std::string b) {
   return 0;
 }
 
+// Every byte value, in the common part and against the filling blank:
+// bytes collate as unsigned values, so each sorts below or above the blank
+// by its value alone.
+TEST(CharCompare, EveryByteValue) {
+  for (int c = 0; c < 256; ++c) {
+    const std::string a = std::string("ab") + static_cast<char>(c);
+    for (const std::string b : {"ab", "ab ", "abm", "ab  "}) {
+      GuardedSource ga(a), gb(b);
+      ASSERT_EQ(lexical(ga.p(), gb.p(), ga.len(), gb.len()), padded_reference(a, b))
+          << "byte " << c << " vs \"" << b << '"';
+      ASSERT_EQ(lexical(gb.p(), ga.p(), gb.len(), ga.len()), padded_reference(b, a))
+          << "\"" << b << "\" vs byte " << c;
+    }
+  }
+}
+
 // b shares a random prefix with a, so the padding rules are reached often;
 // both end at guard pages, so a read past either length faults.
 TEST(CharCompare, MatchesBlankPaddedReference) {

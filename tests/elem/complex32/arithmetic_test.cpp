@@ -74,6 +74,10 @@ TEST(Complex32Power, ExactIntegerPowers) {
       {"z^1", {{3, k2m60}, {-7, 0}}, 1, {{3, k2m60}, {-7, 0}}},
       {"1^INT_MIN", cx(1, 0), INT_MIN, cx(1, 0)},
       {"(-1)^INT_MAX", cx(-1, 0), INT_MAX, cx(-1, 0)},
+      // |INT_MIN| = 2^31 as an unsigned count: i^-(2^31) = 1, i^-(2^31-1) = i.
+      {"i^INT_MIN", cx(0, 1), INT_MIN, cx(1, 0)},
+      {"i^(INT_MIN+1)", cx(0, 1), INT_MIN + 1, cx(0, 1)},
+      {"(-i)^(INT_MIN+2)", cx(0, -1), INT_MIN + 2, cx(-1, 0)},
       // |z|^2 beyond the double range: formed from z scaled by a power of two.
       {"(2^1000)^-1", cx(std::ldexp(1.0, 1000), 0), -1, cx(std::ldexp(1.0, -1000), 0)},
       {"(2^500 i)^-2", cx(0, std::ldexp(1.0, 500)), -2, cx(-std::ldexp(1.0, -1000), 0)},

@@ -30,6 +30,9 @@ TEST(Real16Decompose, FrexplTable) {
       {{kNaN, 1}, {0.0, 0.0}, 0},
       // The low part's exponent 993 is not above 1001: dropped.
       {{p2(1000), p2(-30)}, {0.5, 0.0}, 1001},
+      // At the edge: exponent 1001 is not above 1001 either, 1002 is.
+      {{p2(1000), -1.5 * p2(-22)}, {0.5, 0.0}, 1001},
+      {{p2(1000), -1.5 * p2(-21)}, {0.5, -1.5 * p2(-1022)}, 1001},
       {{kMax, p2(970)}, {from_bits(0x3fefffffffffffffull), p2(-54)}, 1024},
       {{kInf, 0}, {0.5, 0.0}, 1025},
       {{-kInf, 0}, {-0.5, 0.0}, 1025},

@@ -7,10 +7,12 @@
 // functions. The error is measured on the value the caller stores as a
 // REAL*4, in ulps of the exact result (subnormal quantum 2^-149).
 //
-// F90_LONG_TESTS=1 adds the exhaustive run, Real4Exhaustive/*: all 2^32
-// patterns of each function under 0x127f, four threads, against the C
-// library's double-precision functions (within 1e-8 REAL*4 ulp of the exact
-// value); the worst argument found is measured again against MPFR.
+// The exhaustive run, Real4Exhaustive/*: the 2^32 patterns of each function
+// under 0x127f, four threads, against the C library's double-precision
+// functions (within 1e-8 REAL*4 ulp of the exact value); the worst argument
+// found is measured again against MPFR. F90_LONG_TESTS=1 takes every
+// pattern; F90_SWEEP_SLICE=k/n takes every n-th from k (CI runs one 64th,
+// chosen from the commit); neither set, it skips.
 //
 // Where the argument reduction uses a two-part pi (sine, cosine, tangent and
 // their degree forms) the error near a zero of the function grows with |x|
@@ -22,7 +24,9 @@
 // The bounds above one ulp are the algorithms' own: REAL*4 constants whose
 // rounding shows in the result (pi/4 and pi/2 in ASIN, ACOS and ATAN, pi in
 // ATAN2, log10(e), the degree factors) and the two roundings of the square
-// root of an odd exponent.
+// root of an odd exponent. ASIND and ATAND reach 2.004 and 1.549 ulps over
+// every argument (just above 0.5 and near 0.27), more than the sampled
+// sweeps see.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -31,6 +35,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -108,13 +113,13 @@ const std::vector<Function>& functions() {
       {"asin", _morvex_asin, mpfr_asin, std::asin, Form::kPlain, -1, 1, kBig, Metric::kUlp, 1.5, 0},
       {"acos", _morvex_acos, mpfr_acos, std::acos, Form::kPlain, -1, 1, kBig, Metric::kUlp, 1.0, 0},
       {"asind", _morvex_asind, mpfr_asin, std::asin, Form::kToDegrees, -1, 1, kBig, Metric::kUlp,
-       2.0, 0},
+       2.01, 0},
       {"acosd", _morvex_acosd, mpfr_acos, std::acos, Form::kToDegrees, -1, 1, kBig, Metric::kUlp,
        1.5, 0},
       {"atan", _morvex_atan, mpfr_atan, std::atan, Form::kPlain, -kBig, kBig, kBig, Metric::kUlp,
        1.5, 0},
       {"atand", _morvex_atand, mpfr_atan, std::atan, Form::kToDegrees, -kBig, kBig, kBig,
-       Metric::kUlp, 1.5, 0},
+       Metric::kUlp, 1.56, 0},
       {"sinh", _morvex_sinh, mpfr_sinh, std::sinh, Form::kPlain, -89.4f, 89.4f, kBig, Metric::kUlp,
        1.0, 0},
       {"cosh", _morvex_cosh, mpfr_cosh, std::cosh, Form::kPlain, -89.4f, 89.4f, kBig, Metric::kUlp,
@@ -281,15 +286,17 @@ double exact_double(const Function& f, float x) {
 class Real4Exhaustive : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(Real4Exhaustive, AllArguments) {
-  if (!long_tests()) GTEST_SKIP() << "F90_LONG_TESTS=1 runs all 2^32 arguments";
+  const std::optional<f90test::Shard> part = f90test::exhaustive_part();
+  if (!part) GTEST_SKIP() << "F90_LONG_TESTS=1 runs all 2^32 arguments, F90_SWEEP_SLICE=k/n a slice";
   const Function& f = functions()[GetParam()];
   constexpr int kThreads = 4;
   std::vector<Result> parts(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&f, &part = parts[t], t] {
+    threads.emplace_back([&f, &part = parts[t], t, slice = *part] {
       x87::set_cw(f90test::kCwLibrary);  // a new thread starts with the default word
-      for (uint64_t u = t; u < (uint64_t{1} << 32); u += kThreads) {
+      for (uint64_t u = slice.first + t * slice.step; u < (uint64_t{1} << 32);
+           u += kThreads * slice.step) {
         const float x = from_bits(static_cast<uint32_t>(u));
         if (!in_domain(f, x)) continue;
         const float got = stored(f.fn(x));
@@ -317,7 +324,7 @@ TEST_P(Real4Exhaustive, AllArguments) {
     }
     return 0;
   });
-  report("all", f90test::kCwLibrary, f, all);
+  report(part->step == 1 ? "all" : "slice", f90test::kCwLibrary, f, all);
   expect_bounds(f, all);
 }
 

@@ -145,6 +145,41 @@ TEST_F(Real4Trig, OneArgument) {
   for (const auto& c : cases) expect_cw_kept([&] { check(c); });
 }
 
+// TANH's limit belongs to the formula: the register holds a value just below
+// 1 there (a REAL*4 store rounds it to 1), and 1 exactly only beyond it.
+TEST_F(Real4Trig, TanhLimitBelongsToTheFormula) {
+  for (const float sign : {1.0f, -1.0f}) {
+    const long double at = _morvex_tanh(sign * from_bits(0x41102cb8));
+    const long double beyond = _morvex_tanh(sign * from_bits(0x41102cb9));
+    EXPECT_LT(sign * at, 1.0L);
+    EXPECT_GT(sign * at, 1.0L - 0x1p-24L);
+    EXPECT_EQ(beyond, sign * 1.0L);
+  }
+}
+
+// The small-argument threshold 2^-12, on the side each function puts it:
+// where the argument itself is the result the register holds it exactly; one
+// step across, the approximation applies and moves it by less than a REAL*4
+// unit, which only the register shows.
+TEST_F(Real4Trig, SmallArgumentThresholdSides) {
+  const float eps = 0x1p-12f, below = std::nextafter(eps, 0.0f), above = std::nextafter(eps, 1.0f);
+  const struct {
+    const char* name;
+    long double (*f)(float);
+    float identity, formula;  // the largest argument returned as it is, and the next
+  } cases[] = {
+      {"sin", _morvex_sin, below, eps},    {"tan", _morvex_tan, below, eps},
+      {"asin", _morvex_asin, eps, above},  {"atan", _morvex_atan, eps, above},
+      {"sinh", _morvex_sinh, eps, above},  {"tanh", _morvex_tanh, eps, above},
+  };
+  for (const auto& c : cases) {
+    for (const float sign : {1.0f, -1.0f}) {
+      EXPECT_EQ(c.f(sign * c.identity), sign * c.identity) << c.name << "(" << sign * c.identity << ")";
+      EXPECT_NE(c.f(sign * c.formula), sign * c.formula) << c.name << "(" << sign * c.formula << ")";
+    }
+  }
+}
+
 TEST_F(Real4Trig, Atan2Quadrants) {
   const std::vector<Case2> cases = {
       {"atan2", _morvex_atan2, 1.0f, 1.0f, from_bits(0x3f490fdb), 1},

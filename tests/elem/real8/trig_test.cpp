@@ -134,6 +134,33 @@ TEST_F(Trig, Arctangent) {
   for (const auto& c : cases) check(c);
 }
 
+// The small-argument threshold eps (2^-26.5), on the side each function puts
+// it: up to it the argument itself is the result; one step across, the
+// approximation moves it by about 2^-55 of itself, which a register of 64-bit
+// precision shows.
+TEST_F(Trig, SmallArgumentThresholdSides) {
+  const double eps = from_bits(0x3e46a09e667f3bc8);
+  const double below = from_bits(0x3e46a09e667f3bc7), above = from_bits(0x3e46a09e667f3bc9);
+  const struct {
+    const char* name;
+    long double (*f)(double);
+    double identity, formula;  // the largest argument returned as it is, and the next
+  } cases[] = {
+      {"dsin", _morvex_dsin, below, eps},    {"dtan", _morvex_dtan, below, eps},
+      {"dasin", _morvex_dasin, eps, above},  {"datan", _morvex_datan, eps, above},
+      {"dsinh", _morvex_dsinh, eps, above},  {"dtanh", _morvex_dtanh, eps, above},
+  };
+  f90test::under_cw(0x037f, [&] {
+    for (const auto& c : cases) {
+      for (const double sign : {1.0, -1.0}) {
+        EXPECT_EQ(c.f(sign * c.identity), sign * c.identity) << call_text(c.name, sign * c.identity);
+        EXPECT_NE(c.f(sign * c.formula), sign * c.formula) << call_text(c.name, sign * c.formula);
+      }
+    }
+    return 0;
+  });
+}
+
 TEST_F(Trig, Atan2QuadrantsAndSignedZeros) {
   struct Case {
     double y, x, want;
