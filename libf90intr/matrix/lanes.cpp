@@ -95,14 +95,18 @@ namespace {
 
 // ---------------------------------------------------------------- tuning
 // Block sizes, in elements (rows of A and of C, terms, columns of B and of
-// C); each set by the benchmark named, ratio measured in the same run.
+// C), per instruction set; each row names the benchmark that set it and
+// what it gave (same run, CPU time, a shared machine):
+//   bench/matmul_table_bench.cpp: BM_MATMUL_table/_MATMUL_SS/n:1000/cw:4735
+//   (AVX-512): 24.1 GFLOP/s, 1.48 x gfortran -O2; n:250: 18.9, 1.16 x.
+// 192 rows and 256 terms keep the A block (384 KiB of REAL*8) in L2 beside
+// the work area; 256 columns bound the B panel. The SSE2 and AVX2 rows take
+// the AVX-512 row's values (not tuned apart).
 struct Blocking {
   cpu::Isa isa;
   int32_t mc, kc, nc;
 };
 constexpr Blocking kBlocking[] = {
-    // bench/matmul_bench.cpp: BM_MATMUL/SS/cw:4735 (N = 1000): 192 rows
-    // and 256 terms keep the A block (384 KiB) in L2 beside the work area.
     {cpu::Isa::sse2, 192, 256, 256},
     {cpu::Isa::avx2, 192, 256, 256},
     {cpu::Isa::avx512, 192, 256, 256},
