@@ -132,8 +132,6 @@ inline long double exp_under(long double v, uint16_t mode) {
 // Plain primitives (no mode change).
 inline long double sqrt(long double x) { __asm__("fsqrt" : "+t"(x)); return x; }
 inline long double rndint(long double x) { __asm__("frndint" : "+t"(x)); return x; }
-inline long double sin(long double x) { __asm__("fsin" : "+t"(x)); return x; }
-inline long double cos(long double x) { __asm__("fcos" : "+t"(x)); return x; }
 inline long double abs(long double x) { __asm__("fabs" : "+t"(x)); return x; }
 
 // c ? a : b without a branch (fcmovne): a sign or a quotient that depends on
@@ -141,46 +139,6 @@ inline long double abs(long double x) { __asm__("fabs" : "+t"(x)); return x; }
 inline long double select(bool c, long double a, long double b) {
   __asm__("testb %2, %2\n\tfcmovne %%st(1), %%st" : "+t"(b) : "u"(a), "q"(c) : "cc");
   return b;
-}
-
-// fsincos: returns sin, stores cos. Beyond the instruction's range
-// (|x| >= 2^63) it pushes nothing and leaves x, as fsin and fcos do: x is
-// then duplicated, so both results are x and the stack stays balanced.
-inline long double sincos(long double x, long double& c) {
-  long double s;
-  __asm__("fsincos\n\t"
-          "fnstsw %%ax\n\t"
-          "testw $0x400, %%ax\n\t"
-          "jz 1f\n\t"
-          "fld %%st(0)\n"
-          "1:"
-          : "=t"(c), "=u"(s)
-          : "0"(x)
-          : "eax", "cc");
-  return s;
-}
-
-// fptan: tan(x); the 1.0 it pushes is popped.
-inline long double tan(long double x) {
-  __asm__("fptan\n\tfstp %%st(0)" : "+t"(x));
-  return x;
-}
-
-// fptan for a finite x of any size: true with x = tan(x) when |x| < 2^63;
-// false with x unchanged when x is beyond fptan's range (C2 set, nothing
-// pushed, so there is no 1.0 to pop).
-inline bool tan_in_range(long double& x) {
-  uint16_t sw;
-  __asm__("fptan\n\t"
-          "fnstsw %%ax\n\t"
-          "testw $0x400, %%ax\n\t"
-          "jnz 1f\n\t"
-          "fstp %%st(0)\n"
-          "1:"
-          : "+t"(x), "=a"(sw)
-          :
-          : "cc");
-  return (sw & 0x400) == 0;
 }
 
 // fpatan: atan(y / x) with the quadrant of (x, y).
@@ -215,6 +173,69 @@ inline long double prem(long double x, long double y) {
 // fprem1: IEEE partial remainder (repeats until complete).
 inline long double prem1(long double x, long double y) {
   __asm__("1: fprem1\n\tfnstsw %%ax\n\ttestw $0x400, %%ax\n\tjnz 1b" : "+t"(x) : "u"(y) : "eax", "cc");
+  return x;
+}
+
+// The trigonometric instructions (fsin, fcos, fsincos, fptan) reduce their
+// operand themselves only below 2^63 in magnitude; at or above it they set C2
+// and leave the operand as it is. The primitives below take any operand:
+// beyond that range it is first reduced modulo the unit's own 2*pi, the pi
+// that fldpi loads (64-bit significand 0xc90fdaa22168c235, rounded to
+// nearest) doubled, by fprem1 repeated until complete. That remainder is
+// exact and lies in [-pi, pi], where the instruction then works as it does
+// below 2^63. Below 2^63 the result is the instruction's alone, bit for bit.
+// Infinities and NaN give NaN (the instructions clear C2 for them).
+inline constexpr long double kTwoPi = 0xc.90fdaa22168c235p-1L;
+
+// x modulo kTwoPi, exactly, in [-pi, pi].
+inline long double reduce_2pi(long double x) { return prem1(x, kTwoPi); }
+
+// fsincos for |x| < 2^63: true with s = sin x and c = cos x. Beyond that
+// range false: the instruction pushes nothing, so x is duplicated to keep
+// the stack the shape the outputs describe.
+inline bool sincos_in_range(long double x, long double& s, long double& c) {
+  uint16_t sw;
+  __asm__("fsincos\n\t"
+          "fnstsw %%ax\n\t"
+          "testw $0x400, %%ax\n\t"
+          "jz 1f\n\t"
+          "fld %%st(0)\n"
+          "1:"
+          : "=t"(c), "=u"(s), "=a"(sw)
+          : "0"(x)
+          : "cc");
+  return (sw & 0x400) == 0;
+}
+
+// fptan for |x| < 2^63: true with x = tan(x), the 1.0 it pushes popped.
+// Beyond that range false with x unchanged (nothing was pushed).
+inline bool tan_in_range(long double& x) {
+  uint16_t sw;
+  __asm__("fptan\n\t"
+          "fnstsw %%ax\n\t"
+          "testw $0x400, %%ax\n\t"
+          "jnz 1f\n\t"
+          "fstp %%st(0)\n"
+          "1:"
+          : "+t"(x), "=a"(sw)
+          :
+          : "cc");
+  return (sw & 0x400) == 0;
+}
+
+// sin x (returned) and cos x (stored in c) for any x.
+inline long double sincos(long double x, long double& c) {
+  long double s;
+  if (__builtin_expect(!sincos_in_range(x, s, c), 0)) sincos_in_range(reduce_2pi(x), s, c);
+  return s;
+}
+
+// tan x for any x.
+inline long double tan(long double x) {
+  if (__builtin_expect(!tan_in_range(x), 0)) {
+    x = reduce_2pi(x);
+    tan_in_range(x);
+  }
   return x;
 }
 

@@ -499,7 +499,7 @@ def row_comment(name, macro, args):
     kind = row_kind(macro, args)
     if op is None or ("{kind}" in ROW_FORMS[macro] and kind is None):
         return None
-    if kind == "INTEGER*8" and re.search(r"_(I|J)$", name):
+    if kind == "INTEGER*8" and name.endswith("_I"):
         kind += " (a bare I is INTEGER*8, as J)"
     return ROW_FORMS[macro].format(op=op, kind=kind)
 

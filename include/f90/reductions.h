@@ -32,10 +32,10 @@ void __maxval(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F9
 /* MINVAL worker */
 void __minval(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m,
               int32_t scalar_flag, int32_t code, int32_t valkind);
-/* MAXVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* MAXVAL along DIM into a result descriptor, INTEGER*8 */
 void _MAXVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
                F90ArrayDescriptor *m);
-/* MAXVAL to one value, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* MAXVAL to one value, INTEGER*8 */
 int64_t _MAXVAL0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MAXVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
 void _MAXVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
@@ -73,10 +73,10 @@ void _MAXVAL_D(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
 /* MAXVAL to one value, REAL*16 */
 F90DoubleDouble *_MAXVAL0_D(F90DoubleDouble *out, F90ArrayDescriptor *s, const int32_t *d,
                             F90ArrayDescriptor *m);
-/* MINVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* MINVAL along DIM into a result descriptor, INTEGER*8 */
 void _MINVAL_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
                F90ArrayDescriptor *m);
-/* MINVAL to one value, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* MINVAL to one value, INTEGER*8 */
 int64_t _MINVAL0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* MINVAL along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
 void _MINVAL_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
@@ -181,7 +181,7 @@ int32_t _SUM0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m)
 int32_t _SUM0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, INTEGER*4 */
 int32_t _SUM0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* SUM of the whole array, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* SUM of the whole array, INTEGER*8 */
 int64_t _SUM0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM of the whole array, REAL*4 */
 long double _SUM0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
@@ -205,7 +205,7 @@ int32_t _PROD0_I1(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m
 int32_t _PROD0_I2(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, INTEGER*4 */
 int32_t _PROD0_I4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* PRODUCT of the whole array, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* PRODUCT of the whole array, INTEGER*8 */
 int64_t _PROD0_J(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT of the whole array, REAL*4 */
 long double _PROD0_S4(F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
@@ -232,7 +232,7 @@ void _SUM_I1(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90
 void _SUM_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, INTEGER*4 */
 void _SUM_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
-/* SUM along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* SUM along DIM into a result descriptor, INTEGER*8 */
 void _SUM_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* SUM along DIM into a result descriptor, REAL*4 */
 void _SUM_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
@@ -255,7 +255,7 @@ void _PROD_I2(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
 /* PRODUCT along DIM into a result descriptor, INTEGER*4 */
 void _PROD_I4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
               F90ArrayDescriptor *m);
-/* PRODUCT along DIM into a result descriptor, INTEGER*8 (a bare I is INTEGER*8, as J) */
+/* PRODUCT along DIM into a result descriptor, INTEGER*8 */
 void _PROD_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d, F90ArrayDescriptor *m);
 /* PRODUCT along DIM into a result descriptor, REAL*4 */
 void _PROD_S4(F90ArrayDescriptor *r, F90ArrayDescriptor *s, const int32_t *d,
@@ -305,11 +305,10 @@ void _MAXLOC_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor 
  * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
 void _MAXLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
                 F90ArrayDescriptor *m);
-/* MAXLOC without DIM: one location per source dimension, INTEGER*8 (a bare I is INTEGER*8, as J)
- * source */
+/* MAXLOC without DIM: one location per source dimension, INTEGER*8 source */
 void _MAXLOC_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MAXLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
- * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
+ * MASK), INTEGER*8 source */
 void _MAXLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
                 F90ArrayDescriptor *m);
 /* MAXLOC without DIM: one location per source dimension, REAL*8 source */
@@ -355,11 +354,10 @@ void _MINLOC_I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor 
  * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
 void _MINLOC__I(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
                 F90ArrayDescriptor *m);
-/* MINLOC without DIM: one location per source dimension, INTEGER*8 (a bare I is INTEGER*8, as J)
- * source */
+/* MINLOC without DIM: one location per source dimension, INTEGER*8 source */
 void _MINLOC_J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *m);
 /* MINLOC along DIM (a rank-0 INTEGER descriptor; with MASK null, a LOGICAL one there is the
- * MASK), INTEGER*8 (a bare I is INTEGER*8, as J) source */
+ * MASK), INTEGER*8 source */
 void _MINLOC__J(F90ArrayDescriptor *r, F90ArrayDescriptor *s, F90ArrayDescriptor *d,
                 F90ArrayDescriptor *m);
 /* MINLOC without DIM: one location per source dimension, REAL*8 source */

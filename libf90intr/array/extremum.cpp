@@ -16,24 +16,24 @@ void set(Start& s, T v) {
 }  // namespace
 
 // Integers start from -HUGE / HUGE of their kind (never the most negative
-// value), reals from -HUGE / HUGE; ELEM_I4 and ELEM_R8 take the bound of the
+// value), reals from -HUGE / HUGE; F90_ELEM_I4 and F90_ELEM_R8 take the bound of the
 // kind their ValKind names.
 void start_value(Start& s, Dir dir, int32_t code, int32_t valkind) {
   const bool max = dir == Dir::Max;
   switch (code) {
-    case ELEM_I1: return set<int8_t>(s, max ? -127 : 127);
-    case ELEM_I2: return set<int16_t>(s, max ? -32767 : 32767);
-    case ELEM_I4: {
-      const int32_t huge = valkind == VK_I4 ? INT32_MAX : valkind == VK_I2 ? 32767 : 127;
+    case F90_ELEM_I1: return set<int8_t>(s, max ? -127 : 127);
+    case F90_ELEM_I2: return set<int16_t>(s, max ? -32767 : 32767);
+    case F90_ELEM_I4: {
+      const int32_t huge = valkind == F90_VK_I4 ? INT32_MAX : valkind == F90_VK_I2 ? 32767 : 127;
       return set<int32_t>(s, max ? -huge : huge);
     }
-    case ELEM_I8: return set<int64_t>(s, max ? -INT64_MAX : INT64_MAX);
-    case ELEM_R4: return set<uint32_t>(s, max ? 0xff7fffffu : 0x7f7fffffu);
-    case ELEM_R8: {
-      const uint64_t huge = valkind == VK_R8 ? 0x7fefffffffffffffull : 0x47efffffe0000000ull;
+    case F90_ELEM_I8: return set<int64_t>(s, max ? -INT64_MAX : INT64_MAX);
+    case F90_ELEM_R4: return set<uint32_t>(s, max ? 0xff7fffffu : 0x7f7fffffu);
+    case F90_ELEM_R8: {
+      const uint64_t huge = valkind == F90_VK_R8 ? 0x7fefffffffffffffull : 0x47efffffe0000000ull;
       return set<uint64_t>(s, max ? huge | 0x8000000000000000ull : huge);
     }
-    case ELEM_R16: {
+    case F90_ELEM_R16: {
       Real16 huge;
       std::memcpy(&huge, &huge_real16_f90_y_ieee, sizeof huge);
       if (max) _morvex_qneg(&huge, huge);
@@ -41,12 +41,6 @@ void start_value(Start& s, Dir dir, int32_t code, int32_t valkind) {
     }
     default: return set<uint64_t>(s, 0);
   }
-}
-
-static bool any_extent_empty(Desc d) {
-  for (int i = 0; i < d.rank(); ++i)
-    if (d.extent(i) <= 0) return true;
-  return false;
 }
 
 bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* source, const int32_t* dim,
@@ -139,42 +133,10 @@ void whole_runs(const Plan& plan, Runs<2>& runs) {
 void dim_lines(const Plan& plan, Lines& l) {
   const Desc src = plan.source, res = plan.result;
   lay_out_lines(
-      l, src, plan.mask.raw() != nullptr ? plan.mask.base() : nullptr, res, plan.dim,
-      [&](int i) { return plan.cls.byte_stride(src.stride(i)); },
+      l, src, plan.mask.raw() != nullptr ? plan.mask.base() : nullptr, res.base(), res.rank(),
+      plan.dim, [&](int i) { return plan.cls.byte_stride(src.stride(i)); },
       [&](int i) { return mask_stride(plan, i); },
       [&](int j) { return plan.cls.byte_stride(res.stride(j)); });
-}
-
-bool block_lines(const Plan& plan, const Lines& lines, Blocks& b) {
-  return block_lines(plan.dim, lines, b);
-}
-
-bool block_lines(int d, const Lines& lines, Blocks& b) {
-  auto mag = [](int64_t s) { return s < 0 ? -s : s; };
-  int across = -1;
-  for (int i = 0; i < lines.rank; ++i)
-    if (i != d && (across < 0 || mag(lines.src.stride[i]) < mag(lines.src.stride[across])))
-      across = i;
-  if (across < 0 || mag(lines.src.stride[across]) >= mag(lines.src.stride[d])) return false;
-
-  b.n = lines.extent[d];
-  b.src_step = lines.src.stride[d];
-  b.mask_step = lines.mask.stride[d];
-  b.across = across < d ? across : across - 1;
-  Lines& r = b.lines;
-  r.rank = lines.rank - 1;
-  r.src.base = lines.src.base;
-  r.mask.base = lines.mask.base;
-  r.res.base = lines.res.base;
-  for (int i = 0, j = 0; i < lines.rank; ++i) {
-    if (i == d) continue;
-    r.extent[j] = lines.extent[i];
-    r.src.stride[j] = lines.src.stride[i];
-    r.mask.stride[j] = lines.mask.stride[i];
-    r.res.stride[j] = lines.res.stride[i];
-    ++j;
-  }
-  return true;
 }
 
 }  // namespace f90::extremum

@@ -32,6 +32,7 @@
 #include <type_traits>
 
 #include "common/elem_calls.h"
+#include "common/lines.h"
 #include "array/copy_kind.h"
 #include "common/descriptor.h"
 #include "array/lanes.h"
@@ -42,28 +43,8 @@
 
 namespace f90::extremum {
 
-// Element type codes passed by the entry points (shared with MAXLOC/MINLOC).
-enum ElemCode : int32_t {
-  ELEM_I1 = 7,
-  ELEM_I2 = 8,
-  ELEM_I4 = 15,
-  ELEM_I8 = 17,
-  ELEM_R8 = 18,
-  ELEM_R16 = 19,
-  ELEM_R4 = 20,
-};
-
-// Start-value selectors; only ELEM_I4 (VK_I4, VK_I2, other: INTEGER*1's
-// bound) and ELEM_R8 (VK_R8, other: REAL*4's bound) read them.
-enum ValKind : int32_t {
-  VK_I8 = 1,
-  VK_I4 = 3,
-  VK_I2 = 4,
-  VK_I1 = 5,
-  VK_R16 = 6,
-  VK_R8 = 7,
-  VK_R4 = 8,
-};
+// The element codes and start-value selectors the entry points pass are
+// those of f90/values.h (F90_ELEM_*, F90_VK_*).
 
 enum class Dir { Max, Min };
 
@@ -112,50 +93,7 @@ void fill_start(const Plan& plan, const Start& start, uint32_t bytes);
 // Walks of a reduction: the whole source as runs (source, mask), or the
 // lines along DIM (source, mask, result with stride 0 along DIM).
 void whole_runs(const Plan& plan, Runs<2>& runs);
-struct Lines {
-  int rank = 0;
-  int32_t extent[F90_MAX_RANK] = {};
-  WalkArray src{}, mask{}, res{};
-};
 void dim_lines(const Plan& plan, Lines& lines);
-
-// Lays out the lines along the 0-based dimension `dim` of `src`, walked
-// with a MASK at `mask_base` and a result whose dimension j is the source's
-// j-th dimension other than DIM (stride 0 along DIM). The byte strides come
-// from src_stride(i) and mask_stride(i) for source dimension i, and from
-// res_stride(j) for result dimension j < the result's rank (0 beyond it: a
-// caller's result of lower rank is not read past its rank).
-template <class SrcStride, class MaskStride, class ResStride>
-void lay_out_lines(Lines& l, Desc src, char* mask_base, Desc res, int dim, SrcStride&& src_stride,
-                   MaskStride&& mask_stride, ResStride&& res_stride) {
-  l.rank = src.rank();
-  l.src.base = src.base();
-  l.mask.base = mask_base;
-  l.res.base = res.base();
-  for (int i = 0, j = 0; i < l.rank; ++i) {
-    l.extent[i] = src.extent(i);
-    l.src.stride[i] = src_stride(i);
-    l.mask.stride[i] = mask_stride(i);
-    if (i == dim) continue;
-    l.res.stride[i] = j < res.rank() ? res_stride(j) : 0;
-    ++j;
-  }
-}
-
-// Lines along DIM of rank 1 less, for reducing a block of neighbouring lines
-// at once: `across` is the dimension (of the reduced shape) walked inside the
-// block, and the DIM strides step every line of the block forward together.
-struct Blocks {
-  Lines lines;       // the source's shape without DIM
-  int across = 0;
-  int32_t n = 0;     // elements per line (extent along DIM)
-  int64_t src_step = 0, mask_step = 0;  // byte strides along DIM
-};
-// True when the lines are better reduced in blocks: some other dimension is
-// closer-packed in the source than DIM itself.
-bool block_lines(const Plan& plan, const Lines& lines, Blocks& blocks);
-// The same for lines along the 0-based dimension `dim`.
-bool block_lines(int dim, const Lines& lines, Blocks& blocks);
 
 template <class T>
 inline T load(const char* p) {
@@ -166,9 +104,6 @@ inline T load(const char* p) {
 
 // ---- The element types -----------------------------------------------------
 
-// Contiguous runs of at least this many elements go to the lane kernels
-// (shorter ones cost less in the element loops than the calls).
-inline constexpr int32_t kLaneRun = 64;
 // The searches for a position take a block's extreme by the lanes and
 // search a block again only when its extreme replaces the current value:
 // blocks small enough to be read again from the L1 cache.
@@ -493,23 +428,15 @@ void reduce_blocks(const A& a, Blocks& b) {
     if (reduce_blocks_lanes(a, b)) return;
   }
   constexpr int32_t kBlock = 256;
-  const int across = b.across;
-  const int64_t ss = b.lines.src.stride[across], ms = b.lines.mask.stride[across],
-                rs = b.lines.res.stride[across];
+  const int64_t rs = b.lines.res.stride[b.across];
   std::array<WalkArray*, 3> arrays{&b.lines.src, &b.lines.mask, &b.lines.res};
-  walk_blocks(b.lines.rank, across, b.lines.extent, arrays, kBlock,
+  walk_blocks(b.lines.rank, b.across, b.lines.extent, arrays, kBlock,
               [&](const std::array<char*, 3>& o, int64_t count) {
                 typename A::State st[kBlock];
                 const int32_t nb = static_cast<int32_t>(count);
                 for (int32_t j = 0; j < nb; ++j) a.begin(st[j]);
-                const char* ps = o[0];
-                const char* pm = o[1];
-                for (int32_t k = 0; k < b.n; ++k, ps += b.src_step, pm += b.mask_step) {
-                  const char* q = ps;
-                  const char* qm = pm;
-                  for (int32_t j = 0; j < nb; ++j, q += ss, qm += ms)
-                    if (M::truth(qm)) a.step(st[j], q, k);
-                }
+                block_rows<M>(b, o, nb,
+                              [&](int32_t j, const char* p, int32_t k) { a.step(st[j], p, k); });
                 char* out = o[2];
                 for (int32_t j = 0; j < nb; ++j, out += rs) a.finish(st[j], out);
               });
@@ -517,21 +444,21 @@ void reduce_blocks(const A& a, Blocks& b) {
 
 template <class A, class M>
 void reduce_along_dim(const A& a, Lines& lines, int d) {
-  Blocks blocks;
-  if (block_lines(d, lines, blocks)) {
-    reduce_blocks<A, M>(a, blocks);
-    return;
-  }
   const ptrdiff_t ps = static_cast<ptrdiff_t>(lines.src.stride[d]);
   const ptrdiff_t ms = static_cast<ptrdiff_t>(lines.mask.stride[d]);
   const int32_t n = lines.extent[d];
-  std::array<WalkArray*, 3> arrays{&lines.src, &lines.mask, &lines.res};
-  walk_lines(lines.rank, d, lines.extent, arrays, [&](const std::array<char*, 3>& o) {
-    typename A::State st;
-    a.begin(st);
-    a.template line<M>(st, o[0], ps, o[1], ms, n);
-    a.finish(st, o[2]);
-  });
+  reduce_lines(
+      lines, d,
+      [&](Blocks& b) {
+        reduce_blocks<A, M>(a, b);
+        return true;
+      },
+      [&](const std::array<char*, 3>& o) {
+        typename A::State st;
+        a.begin(st);
+        a.template line<M>(st, o[0], ps, o[1], ms, n);
+        a.finish(st, o[2]);
+      });
 }
 
 // The adapter of a value reduction: every line starts from the start value.
@@ -619,13 +546,13 @@ void execute(const Plan& plan, const Start& start) {
 // The element kind of an ElemCode; false for any other code.
 inline bool kind_of_code(int32_t code, ElemKind& kind) {
   switch (code) {
-    case ELEM_I1: kind = ElemKind::i1; return true;
-    case ELEM_I2: kind = ElemKind::i2; return true;
-    case ELEM_I4: kind = ElemKind::i4; return true;
-    case ELEM_I8: kind = ElemKind::i8; return true;
-    case ELEM_R4: kind = ElemKind::r4; return true;
-    case ELEM_R8: kind = ElemKind::r8; return true;
-    case ELEM_R16: kind = ElemKind::r16; return true;
+    case F90_ELEM_I1: kind = ElemKind::i1; return true;
+    case F90_ELEM_I2: kind = ElemKind::i2; return true;
+    case F90_ELEM_I4: kind = ElemKind::i4; return true;
+    case F90_ELEM_I8: kind = ElemKind::i8; return true;
+    case F90_ELEM_R4: kind = ElemKind::r4; return true;
+    case F90_ELEM_R8: kind = ElemKind::r8; return true;
+    case F90_ELEM_R16: kind = ElemKind::r16; return true;
     default: return false;
   }
 }
@@ -694,11 +621,11 @@ template <Dir D>
 Real16* scalar_entry_r16(Real16* out, F90ArrayDescriptor* source, const int32_t* dim,
                          F90ArrayDescriptor* mask) {
   Start slot;
-  start_value(slot, D, ELEM_R16, VK_R16);
+  start_value(slot, D, F90_ELEM_R16, F90_VK_R16);
   F90ArrayDescriptor d;
   scalar_result_descriptor(d, slot.bytes, source->elem_len,
                            (source->type_word & ~F90_TW_TYPE_CODE_MASK) | F90_TYPE_REAL);
-  run<D>(&d, source, dim, mask, 1, ELEM_R16, VK_R16);
+  run<D>(&d, source, dim, mask, 1, F90_ELEM_R16, F90_VK_R16);
   std::memcpy(out, slot.bytes, 16);
   return out;
 }
@@ -722,12 +649,12 @@ Real16* scalar_entry_r16(Real16* out, F90ArrayDescriptor* source, const int32_t*
   F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d,                 \
                     F90ArrayDescriptor* m) F90_SYMBOL(sym);                                      \
   void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {   \
-    f90::extremum::run<kDirection>(r, s, d, m, 0, f90::extremum::code, f90::extremum::vk);    \
+    f90::extremum::run<kDirection>(r, s, d, m, 0, code, vk);    \
   }
 #define F90_EXTREMUM_SCALAR_ENTRY(sym, name, R, T, code, vk, tc)                              \
   F90_API R name(F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) F90_SYMBOL(sym);   \
   R name(F90ArrayDescriptor* s, const int32_t* d, F90ArrayDescriptor* m) {                          \
-    return f90::extremum::scalar_entry<kDirection, T, f90::extremum::code, f90::extremum::vk, \
+    return f90::extremum::scalar_entry<kDirection, T, code, vk, \
                                        tc>(s, d, m);                                          \
   }
 #define F90_EXTREMUM_SCALAR_R16_ENTRY(sym, name)                                              \

@@ -22,12 +22,6 @@ int32_t read_dim(Desc d) {
   }
 }
 
-bool any_extent_empty(Desc d) {
-  for (int i = 0; i < d.rank(); ++i)
-    if (d.extent(i) <= 0) return true;
-  return false;
-}
-
 // Byte stride of result dimension i (element stride times location width).
 int64_t result_stride(const Plan& plan, int i) {
   return int64_t{plan.result.stride(i) / static_cast<int32_t>(plan.res_units)} * plan.width;
@@ -157,10 +151,10 @@ void whole_runs(const Plan& plan, uint32_t elem_bytes, Runs<2>& runs) {
     runs.add(plan.source.extent(i), {source_stride(plan, i, elem_bytes), mask_stride(plan, i)});
 }
 
-void dim_lines(const Plan& plan, uint32_t elem_bytes, extremum::Lines& l) {
-  extremum::lay_out_lines(
-      l, plan.source, plan.mask.raw() != nullptr ? plan.mask.base() : nullptr, plan.result,
-      plan.dim, [&](int i) { return source_stride(plan, i, elem_bytes); },
+void dim_lines(const Plan& plan, uint32_t elem_bytes, Lines& l) {
+  lay_out_lines(
+      l, plan.source, plan.mask.raw() != nullptr ? plan.mask.base() : nullptr,
+      plan.result.base(), plan.result.rank(), plan.dim, [&](int i) { return source_stride(plan, i, elem_bytes); },
       [&](int i) { return mask_stride(plan, i); }, [&](int j) { return result_stride(plan, j); });
 }
 

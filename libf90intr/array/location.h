@@ -46,7 +46,6 @@
 namespace f90::location {
 
 using extremum::Dir;
-using extremum::ElemCode;
 using extremum::load;
 
 // The part of a call that does not depend on the element type.
@@ -96,7 +95,7 @@ void store_subscripts(const Plan& plan, int64_t at);
 // in array element order (source, mask), or the lines along DIM (source,
 // mask, result with stride 0 along DIM).
 void whole_runs(const Plan& plan, uint32_t elem_bytes, Runs<2>& runs);
-void dim_lines(const Plan& plan, uint32_t elem_bytes, extremum::Lines& lines);
+void dim_lines(const Plan& plan, uint32_t elem_bytes, Lines& lines);
 
 // ---- The search of each element type ---------------------------------------
 //
@@ -197,7 +196,7 @@ struct Locator<extremum::RealOps<T, D>> : HeldValue<Locator<extremum::RealOps<T,
     for (; !s.taken && i < n; ++i, p += ps, m += ms)
       if (M::truth(m)) step(s, p, index0 + i);
     if constexpr (std::is_same_v<M, NoMask>) {
-      if (ps == sizeof(T) && n - i >= extremum::kLaneRun) {
+      if (ps == sizeof(T) && n - i >= kLaneRun) {
         if (const lanes::Isa isa = lanes::real_isa(); isa != lanes::Isa::none) {
           const int32_t k = Ops::last_replacing(isa, s.value, p, n - i);
           if (k >= 0) s.at = index0 + i + k;
@@ -245,7 +244,7 @@ struct Locator<extremum::Real16Ops<D>> {
   static void line(State& s, const char* p, ptrdiff_t ps, const char* m, ptrdiff_t ms, int32_t n,
                    int64_t index0) {
     if constexpr (std::is_same_v<M, NoMask>) {
-      if (ps == 16 && n >= extremum::kLaneRun) {
+      if (ps == 16 && n >= kLaneRun) {
         if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::none) {
           const int32_t k = Ops::last_taken(isa, s.current, p, n);
           if (k >= 0) s.at = index0 + k;
@@ -323,7 +322,7 @@ void locate(const Plan& plan) {
     locate_whole<L, M>(plan);
     return;
   }
-  extremum::Lines lines;
+  Lines lines;
   dim_lines(plan, L::kBytes, lines);
   extremum::reduce_along_dim<LocationLines<L>, M>(LocationLines<L>{plan.none, plan.width}, lines,
                                                   plan.dim);
@@ -374,12 +373,12 @@ inline void settle_dim_and_mask(F90ArrayDescriptor*& dim, F90ArrayDescriptor*& m
   F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* m)              \
       F90_SYMBOL(sym);                                                                       \
   void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* m) {                    \
-    f90::location::run<kDirection>(r, s, nullptr, m, f90::extremum::code);                   \
+    f90::location::run<kDirection>(r, s, nullptr, m, code);                   \
   }
 #define F90_LOCATION_DIM_ENTRY(sym, name, code)                                              \
   F90_API void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* d,              \
                     F90ArrayDescriptor* m) F90_SYMBOL(sym);                                     \
   void name(F90ArrayDescriptor* r, F90ArrayDescriptor* s, F90ArrayDescriptor* d, F90ArrayDescriptor* m) { \
     f90::location::settle_dim_and_mask(d, m);                                                \
-    f90::location::run<kDirection>(r, s, d, m, f90::extremum::code);                         \
+    f90::location::run<kDirection>(r, s, d, m, code);                         \
   }

@@ -95,16 +95,10 @@ void mask_runs(const Plan& plan, Runs<1>& runs) {
 
 void mask_lines(const Plan& plan, Lines& l) {
   const Desc m = plan.mask, r = plan.result;
-  l.rank = m.rank();
-  l.mask.base = m.base();
-  l.res.base = r.base();
-  for (int i = 0, j = 0; i < l.rank; ++i) {
-    l.extent[i] = m.extent(i);
-    l.mask.stride[i] = byte_stride(plan.mbytes, m.stride(i));
-    if (i == plan.dim) continue;
-    l.res.stride[i] = j < plan.result_dims ? byte_stride(plan.rbytes, r.stride(j)) : 0;
-    ++j;
-  }
+  lay_out_lines(
+      l, m, nullptr, r.base(), plan.result_dims, plan.dim,
+      [&](int i) { return byte_stride(plan.mbytes, m.stride(i)); }, [](int) { return int64_t{0}; },
+      [&](int j) { return byte_stride(plan.rbytes, r.stride(j)); });
 }
 
 }  // namespace f90::logical

@@ -24,6 +24,7 @@
 #include "array/lanes.h"
 #include "array/result.h"
 #include "common/dispatch.h"
+#include "common/lines.h"
 #include "common/mask.h"
 #include "common/walk.h"
 
@@ -64,21 +65,15 @@ bool prepare(Plan& plan, F90ArrayDescriptor* result, F90ArrayDescriptor* mask, c
 // Stores v into a result element of `bytes` bytes (its low bits).
 void store(char* p, uint32_t bytes, uint64_t v);
 
-// The walks: the whole MASK as runs, or its lines along DIM with the
-// result walked alongside (stride 0 along DIM). Structures travel through
-// references: one returned by value would make the callee pop its hidden
-// pointer.
+// The walks: the whole MASK as runs, or its lines along DIM (Lines: the
+// MASK as the reduced array, no second MASK) with the result walked
+// alongside (stride 0 along DIM). Structures travel through references: one
+// returned by value would make the callee pop its hidden pointer.
 void mask_runs(const Plan& plan, Runs<1>& runs);
-struct Lines {
-  int rank = 0;
-  int32_t extent[F90_MAX_RANK] = {};
-  WalkArray mask{}, res{};
-};
 void mask_lines(const Plan& plan, Lines& lines);
 
-// Contiguous runs of at least this many elements go to the lane kernels,
+// Contiguous runs of at least kLaneRun elements go to the lane kernels,
 // which read a LOGICAL*8 by the either-word rule.
-inline constexpr int64_t kLaneRun = 64;
 template <class M>
 inline lanes::Isa lanes_for(ptrdiff_t s, int64_t n) {
   if constexpr (std::is_same_v<M, Logical<M::kBytes>>) {
@@ -122,30 +117,26 @@ inline uint64_t line_value(const char* p, ptrdiff_t s, int64_t n) {
 // ALL and ANY stop a block once each of its lines is decided. False when the
 // lanes cannot serve.
 template <Op op, class M>
-bool scan_blocks(const Plan& plan, Lines& l) {
+bool scan_blocks(const Plan& plan, Blocks& b) {
   constexpr uint32_t B = M::kBytes;
-  const int d = plan.dim;
-  int across = -1;
-  for (int i = 0; i < l.rank && across < 0; ++i)
-    if (i != d && l.mask.stride[i] == B && l.extent[i] >= 4) across = i;
-  if (across < 0 || lanes_for<M>(B, kLaneRun) == lanes::Isa::none) return false;
+  const int across = b.across;
+  if (b.lines.src.stride[across] != B || b.lines.extent[across] < 4 ||
+      lanes_for<M>(B, kLaneRun) == lanes::Isa::none)
+    return false;
   const lanes::Isa isa = lanes::isa();
   // Rows read in runs of up to 16 KiB (LOGICAL*4), as reduce_blocks_lanes
   // reads them.
   constexpr int32_t kBlock = 4096, kRows = 64;
-  int32_t extent[F90_MAX_RANK];
-  for (int i = 0; i < l.rank; ++i) extent[i] = l.extent[i];
-  extent[d] = 1;  // walked inside each block
-  const int32_t n = l.extent[d];
-  const ptrdiff_t step = static_cast<ptrdiff_t>(l.mask.stride[d]);
-  const ptrdiff_t rs = static_cast<ptrdiff_t>(l.res.stride[across]);
+  const int32_t n = b.n;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(b.src_step);
+  const ptrdiff_t rs = static_cast<ptrdiff_t>(b.lines.res.stride[across]);
   // COUNT into a contiguous, aligned 4-byte result of a rank-2 MASK (whose
   // lines each have an element of their own, already 0): the lanes count
   // straight into it, with no block of counts to clear and copy out.
-  const bool direct = op == Op::Count && plan.rbytes == 4 && rs == 4 && l.rank == 2 &&
-                      reinterpret_cast<uintptr_t>(l.res.base) % 4 == 0;
-  std::array<WalkArray*, 2> arrays{&l.mask, &l.res};
-  walk_blocks(l.rank, across, extent, arrays, kBlock,
+  const bool direct = op == Op::Count && plan.rbytes == 4 && rs == 4 && b.lines.rank == 1 &&
+                      reinterpret_cast<uintptr_t>(b.lines.res.base) % 4 == 0;
+  std::array<WalkArray*, 2> arrays{&b.lines.src, &b.lines.res};
+  walk_blocks(b.lines.rank, across, b.lines.extent, arrays, kBlock,
               [&](const std::array<char*, 2>& o, int64_t count) {
                 const int32_t nb = static_cast<int32_t>(count);
                 uint32_t found[kBlock];
@@ -192,13 +183,13 @@ void scan(const Plan& plan) {
   if (plan.lines) {
     Lines l;
     mask_lines(plan, l);
-    if (scan_blocks<op, M>(plan, l)) return;
-    const ptrdiff_t s = static_cast<ptrdiff_t>(l.mask.stride[plan.dim]);
+    const ptrdiff_t s = static_cast<ptrdiff_t>(l.src.stride[plan.dim]);
     const int64_t n = l.extent[plan.dim];
-    std::array<WalkArray*, 2> arrays{&l.mask, &l.res};
-    walk_lines(l.rank, plan.dim, l.extent, arrays, [&](const std::array<char*, 2>& o) {
-      store(o[1], plan.rbytes, line_value<op, M>(o[0], s, n));
-    });
+    reduce_lines(
+        l, plan.dim, [&](Blocks& b) { return scan_blocks<op, M>(plan, b); },
+        [&](const std::array<char*, 3>& o) {
+          store(o[2], plan.rbytes, line_value<op, M>(o[0], s, n));
+        });
     return;
   }
   // One outcome for the whole MASK; ALL and ANY stop at the first element

@@ -6,19 +6,6 @@
 
 namespace f90 {
 
-namespace {
-
-// True when any of the first `count` extents of d (at most d's own rank) is
-// 0 or less.
-bool has_empty_extent(Desc d, int count) {
-  const int r = count < d.rank() ? count : d.rank();
-  for (int i = 0; i < r; ++i)
-    if (d.extent(i) <= 0) return true;
-  return false;
-}
-
-}  // namespace
-
 bool shift_setup(Desc result, Desc array, Desc shift, const F90ArrayDescriptor* boundary,
                  const int32_t* dim, uint32_t shift_bits, ShiftSetup& out) {
   if (!inputs_readable(array.raw(), shift.raw(), boundary)) return false;
@@ -39,11 +26,11 @@ bool shift_setup(Desc result, Desc array, Desc shift, const F90ArrayDescriptor* 
     if (!complete_result_descriptor(result, rank, ext)) return false;
   }
 
-  if (rank == 0 || has_empty_extent(array, rank) || has_empty_extent(result, rank)) return false;
-  if (shift.rank() >= 2 && has_empty_extent(shift, rank - 1)) return false;
+  if (rank == 0 || any_extent_empty(array, rank) || any_extent_empty(result, rank)) return false;
+  if (shift.rank() >= 2 && any_extent_empty(shift, rank - 1)) return false;
   if (boundary != nullptr) {
     const Desc b(const_cast<F90ArrayDescriptor*>(boundary));
-    if (b.rank() >= 2 && has_empty_extent(b, rank - 1)) return false;
+    if (b.rank() >= 2 && any_extent_empty(b, rank - 1)) return false;
   }
 
   out.dim = 0;

@@ -169,6 +169,15 @@ class Desc {
   F90ArrayDescriptor* d_;
 };
 
+// True when any of the first `dims` extents of d (at most its rank) is 0 or
+// less: the array has no element.
+inline bool any_extent_empty(Desc d, int dims = F90_MAX_RANK) {
+  const int r = dims < d.rank() ? dims : d.rank();
+  for (int i = 0; i < r; ++i)
+    if (d.extent(i) <= 0) return true;
+  return false;
+}
+
 // Reports a message at the intrinsics' level.
 inline void report(int32_t number) { _lerror(F90_ERR_LEVEL_INTRINSIC, number); }
 

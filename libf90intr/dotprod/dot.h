@@ -12,11 +12,15 @@
 // - integer_dot: INTEGER*1/2/4 pairs, 32-bit wrapping products and sum
 //   (unsigned arithmetic), the result cut to the wider operand's width and
 //   sign-extended. The order of the terms cannot change a wrapping sum, so a
-//   contiguous run is summed four terms at a time.
+//   contiguous run is summed four terms at a time, or, for two operands of
+//   one width, in the wrap-around lanes of common/wrap_lanes.h (modulo the
+//   width, which is all the result keeps).
 // - integer8_dot: a pair with an INTEGER*8 side, 64-bit wrapping products
 //   (_morvex_lmul) and sum.
 // - logical_dot: OR of the elementwise ANDs of the raw 32-bit values (the
-//   low word of a LOGICAL*8), never normalised.
+//   low word of a LOGICAL*8), never normalised; two contiguous operands of
+//   one width in the lanes (for LOGICAL*8 the OR of the ANDs of whole
+//   elements, whose low word is the same).
 // - value_dot: every pair with a REAL or COMPLEX side. A term is a product
 //   of the two elements (a complex A conjugated); it goes into one running
 //   sum (two for a complex result) whose storage the kernel chooses:
@@ -36,6 +40,7 @@
 #include "common/elem_calls.h"
 #include "common/element_arith.h"
 #include "common/inputs.h"
+#include "common/wrap_lanes.h"
 #include "value/types.h"
 #include "x87.h"
 
@@ -205,13 +210,27 @@ struct Z {  // COMPLEX*32
 
 // ---- integer and logical families ----------------------------------------------
 
+// The wrap-around lanes for two contiguous operands of one width and a run
+// long enough to pay; null for the element loops.
+template <class KA, class KB>
+inline const wrap::Lanes* contiguous_lanes(const Operands& o) {
+  if constexpr (KA::kBytes != KB::kBytes) {
+    return nullptr;
+  } else {
+    if (o.a_step != 1 || o.b_step != 1 || o.n < wrap::kTuning.min_run) return nullptr;
+    return wrap::wrap_lanes();
+  }
+}
+
 // INTEGER*1/2/4 by INTEGER*1/2/4; R is the result's own type (the wider
 // operand's), to which the 32-bit sum is cut before it is sign-extended.
 template <class KA, class KB, class R>
 inline int32_t integer_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   const Operands o = predot(a, b);
   uint32_t sum = 0;
-  if (o.a_step == 1 && o.b_step == 1 && o.n > 0) {
+  if (const wrap::Lanes* lanes = contiguous_lanes<KA, KB>(o)) {
+    sum = static_cast<uint32_t>(lanes->dot[wrap::width_index(KA::kBytes)](o.a, o.b, o.n));
+  } else if (o.a_step == 1 && o.b_step == 1 && o.n > 0) {
     // Contiguous: four partial sums (wrapping addition is associative).
     const char* pa = o.a;
     const char* pb = o.b;
@@ -250,9 +269,13 @@ template <class KA, class KB, class R>
 inline R logical_dot(const F90ArrayDescriptor* a, const F90ArrayDescriptor* b) {
   const Operands o = predot(a, b);
   uint32_t v = 0;
-  walk<KA::kBytes, KB::kBytes>(o, [&](const char* pa, const char* pb) {
-    v |= KA::bits(pa) & KB::bits(pb);
-  });
+  if (const wrap::Lanes* lanes = contiguous_lanes<KA, KB>(o)) {
+    v = static_cast<uint32_t>(lanes->or_of_ands[wrap::width_index(KA::kBytes)](o.a, o.b, o.n));
+  } else {
+    walk<KA::kBytes, KB::kBytes>(o, [&](const char* pa, const char* pb) {
+      v |= KA::bits(pa) & KB::bits(pb);
+    });
+  }
   return static_cast<R>(v);
 }
 

@@ -19,6 +19,10 @@
 //   element at r as one step, for the kinds where the x87 can combine the
 //   element in memory directly (one load, one operation, one rounding store:
 //   the same bits as read, term, write).
+//   kWraps (the integer kinds): wrapping arithmetic, where neither the order
+//   nor the grouping of the terms matters; combine(w, v) then joins two
+//   partial results, and kLanes says whether the wrap-around lanes
+//   (common/wrap_lanes.h) serve the kind.
 //
 // - INTEGER*1/2/4: a 32-bit working accumulator (unsigned: every sum and
 //   product wraps); INTEGER*1/2 narrow it to their width at the end of every
@@ -78,6 +82,11 @@ struct SmallInteger {
   static constexpr uint32_t kBytes = sizeof(T);
   static constexpr bool kRunsMatter = false;
   static constexpr Work kIdentity = O == Op::sum ? 0u : 1u;
+  // The lanes' run is right modulo 2^(8 * sizeof(T)), which is all the
+  // element keeps of the 32-bit value.
+  static constexpr bool kLanes = true;
+  static constexpr bool kWraps = true;
+  static constexpr Op kOp = O;
 
   using A = arith::SmallInteger<T>;
   static Work combine(Work a, Work b) { return O == Op::sum ? A::add(a, b) : A::mul(a, b); }
@@ -103,7 +112,14 @@ struct Integer8 {
   using Work = uint64_t;
   static constexpr uint32_t kBytes = 8;
   static constexpr bool kRunsMatter = false;
+  // The sum only: the product stays one call of _morvex_lmul per term.
+  static constexpr bool kLanes = O == Op::sum;
+  static constexpr bool kWraps = true;
+  static constexpr Op kOp = O;
 
+  static Work combine(Work a, Work b) {
+    return O == Op::sum ? arith::Integer8::add(a, b) : arith::Integer8::mul(a, b);
+  }
   static void identity(Work& w) { w = O == Op::sum ? 0u : 1u; }
   static void term(Work& w, const char* p) { w = combine_term<arith::Integer8, O>(w, p); }
   static void end_run(Work&) {}

@@ -75,8 +75,11 @@
 
 #include "prodsum/kinds.h"
 #include "prodsum/presum.h"
+#include "prodsum/run.h"
+#include "common/lines.h"
 #include "common/mask.h"
 #include "common/walk.h"
+#include "common/wrap_lanes.h"
 #include "sse2_exact.h"
 
 namespace f90::prodsum {
@@ -111,14 +114,21 @@ inline void take(char* r, const char* s, const char* m) {
   }
 }
 
+// Every element of the result (rank n - 1; rank 0 is one element) set to
+// the identity's bits, formed once.
 template <class K>
-void fill_identity(const DimGeometry& g) {
-  // Lines along result position 0, positions 1 to 5 outside it.
+void fill_identity(const DimGeometry& g, int n) {
+  char identity[K::kBytes];
+  put_identity<K>(identity);
+  // Lines along result position 0, the others outside it.
   WalkArray r{g.res_base, {}};
   for (int k = 0; k < F90_MAX_RANK - 1; ++k) r.stride[k] = g.res[k];
-  walk_lines(F90_MAX_RANK - 1, 0, g.res_extent, std::array<WalkArray*, 1>{&r},
+  const int64_t step = g.res[0];
+  walk_lines(n > 1 ? n - 1 : 1, 0, g.res_extent, std::array<WalkArray*, 1>{&r},
              [&](const std::array<char*, 1>& o) {
-               for (int32_t j = 0; j < g.res_extent[0]; ++j) put_identity<K>(o[0] + j * g.res[0]);
+               char* e = o[0];
+               for (int32_t j = 0; j < g.res_extent[0]; ++j, e += step)
+                 std::memcpy(e, identity, K::kBytes);
              });
 }
 
@@ -182,7 +192,8 @@ inline void take_block(char* rl, const char* sl, const char* ml, int32_t width, 
       }
     }
     take_row<K, M>(rl, sl, ml, hi - lo, r0, s1, m1);
-    // Lines whose last term this step was close.
+    // Lines whose last term this step was close: all at once without a skew.
+    if (p.skew == 0 && t == last) break;
     for (; lo < hi && t - int64_t{lo} * p.skew == last; ++lo, rl += r0, sl += s1, ml += m1) {
     }
   }
@@ -515,9 +526,114 @@ void accumulate(const DimGeometry& g) {
     wr.stride[k] = k >= 2 ? g.res[k - 1] : 0;
     wm.stride[k] = g.mask[k];
   }
-  walk_lines(F90_MAX_RANK, 0, outer, std::array<WalkArray*, 3>{&ws, &wr, &wm},
+  // Trailing positions of extent 1 add nothing to the walk.
+  int used = F90_MAX_RANK;
+  while (used > 2 && outer[used - 1] == 1) --used;
+  walk_lines(used, 0, outer, std::array<WalkArray*, 3>{&ws, &wr, &wm},
              [&](const std::array<char*, 3>& o) { take_plane<K, M>(o[1], o[0], o[2], plane, sse2); });
   if (sse2 != nullptr) mode.end(false);  // every block already judged
+}
+
+// Lines of a block of the wrap-around kinds: kTuning.block_bytes of column
+// accumulators, at most 4096 (16 KiB of INTEGER*4 partial results on the
+// stack, 32 KiB of INTEGER*8).
+template <class K>
+inline constexpr int32_t kWrapBlock = std::min<int32_t>(wrap::kTuning.block_bytes / K::kBytes, 4096);
+
+// True when every line along DIM has a result element of its own and every
+// result element has a line: the result (rank n - 1) is contiguous, with
+// elements of `bytes` bytes, and its extents are the lines' (none clipped by
+// a smaller result or MASK).
+inline bool separate_lines(const DimGeometry& g, int n, uint32_t bytes) {
+  int64_t next = bytes;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (g.res[k] != next || g.res_extent[k] != g.extent[k + 1]) return false;
+    next *= g.res_extent[k];
+  }
+  return true;
+}
+
+// One block of nb <= kWrapBlock<K> neighbouring lines of a wrap-around kind
+// (origins o: source, MASK, result): each line's terms into a column
+// accumulator, row by row (in the lanes, in accumulators of the element's
+// own width, when `lanes` is given), then each accumulator into its result
+// element, rs bytes apart (stored as it is when `fresh`: the element holds
+// nothing yet).
+template <class K, class M>
+void wrap_block(const Blocks& b, const std::array<char*, 3>& o, int32_t nb,
+                const wrap::Lanes* lanes, bool fresh) {
+  using Work = typename K::Work;
+  const int64_t rs = b.lines.res.stride[b.across];
+  Work acc[kWrapBlock<K>];
+  if (lanes != nullptr) {
+    constexpr int w = wrap::width_index(K::kBytes);
+    char lane_acc[kWrapBlock<K> * K::kBytes];
+    Work id;
+    K::identity(id);
+    for (int32_t j = 0; j < nb; ++j) std::memcpy(lane_acc + j * K::kBytes, &id, K::kBytes);
+    if constexpr (K::kOp == Op::sum)
+      lanes->sum_rows[w](lane_acc, o[0], b.src_step, b.n, nb);
+    else if constexpr (w < 3)
+      lanes->product_rows[w](lane_acc, o[0], b.src_step, b.n, nb);
+    for (int32_t j = 0; j < nb; ++j) acc[j] = K::read(lane_acc + j * K::kBytes);
+  } else {
+    for (int32_t j = 0; j < nb; ++j) K::identity(acc[j]);
+    block_rows<M>(b, o, nb, [&](int32_t j, const char* p, int32_t) { K::term(acc[j], p); });
+  }
+  char* out = o[2];
+  for (int32_t j = 0; j < nb; ++j, out += rs) {
+    Work v = acc[j];
+    if (!fresh) v = K::combine(K::read(out), v);
+    K::write(v, out);
+  }
+}
+
+// The wrap-around kinds (INTEGER) along DIM, through the lines engine of
+// common/lines.h: each line's terms are combined on their own (run(), in
+// the lanes where they serve) and the line's value then goes into its result
+// element (read, combine, write), line after line; neighbouring lines whose
+// elements lie next to each other go a block at a time (wrap_block).
+// Wrapping sums and products do not depend on the order or grouping of
+// their terms, so every result element gets the bits of the term-by-term
+// walk, also when lines share a result element (stride 0; a block's lines
+// must not share one, so those go line by line).
+template <class K, class M>
+void accumulate_wrap(const DimGeometry& g, int rank, bool fresh) {
+  Lines l;
+  l.rank = rank < 1 ? 1 : rank;
+  l.src.base = g.src_base;
+  l.mask.base = const_cast<char*>(g.mask_base);
+  l.res.base = g.res_base;
+  for (int k = 0; k < F90_MAX_RANK; ++k) {
+    l.extent[k] = g.extent[k];
+    l.src.stride[k] = g.src[k];
+    l.mask.stride[k] = g.mask[k];
+    l.res.stride[k] = k == 0 ? 0 : g.res[k - 1];
+  }
+  const int32_t n = g.extent[0];
+  const ptrdiff_t ps = static_cast<ptrdiff_t>(g.src[0]), ms = static_cast<ptrdiff_t>(g.mask[0]);
+  auto blocks = [&](Blocks& b) {
+    if (b.lines.res.stride[b.across] == 0) return false;
+    const wrap::Lanes* lanes =
+        lanes_serve<K>() && std::is_same_v<M, NoMask> && b.lines.src.stride[b.across] == K::kBytes
+            ? wrap::wrap_lanes()
+            : nullptr;
+    std::array<WalkArray*, 3> arrays{&b.lines.src, &b.lines.mask, &b.lines.res};
+    walk_blocks(b.lines.rank, b.across, b.lines.extent, arrays, kWrapBlock<K>,
+                [&](const std::array<char*, 3>& o, int64_t count) {
+                  wrap_block<K, M>(b, o, static_cast<int32_t>(count), lanes, fresh);
+                });
+    return true;
+  };
+  reduce_lines(l, 0, blocks, [&](const std::array<char*, 3>& o) {
+    typename K::Work v;
+    if (fresh)
+      K::identity(v);
+    else
+      v = K::read(o[2]);
+    run<K, M>(v, o[0], ps, o[1], ms, n);
+    K::write(v, o[2]);
+  });
 }
 
 template <class K>
@@ -540,22 +656,37 @@ void reduce_along_dim(F90ArrayDescriptor* result, F90ArrayDescriptor* source, co
   for (int k = 1; k < F90_MAX_RANK; ++k) g.extent[k] = std::min(g.extent[k], g.res_extent[k - 1]);
   if (g.src_base == nullptr) g.extent[0] = 0;
 
-  fill_identity<K>(g);
+  // Every result element starts as the identity; the wrap-around kinds
+  // skip that where each line has a result element of its own and every
+  // result element has a line (separate_lines): the line's value is then
+  // stored at once.
+  auto accumulate_any = [&](auto m) {
+    using M = decltype(m);
+    if constexpr (requires { K::kWraps; }) {
+      const bool fresh = separate_lines(g, n, K::kBytes);
+      if (!fresh) fill_identity<K>(g, n);
+      accumulate_wrap<K, M>(g, n, fresh);
+    } else {
+      fill_identity<K>(g, n);
+      accumulate<K, M>(g);
+    }
+  };
   if (s.mask_present == 0) {
     g.mask_base = g.src_base;  // never read
-    return accumulate<K, NoMask>(g);
+    return accumulate_any(NoMask{});
   }
 
   const Desc md(mask);
   if (md.rank() == n) {
     for (int k = 0; k < n; ++k) g.extent[k] = std::min(g.extent[k], s.mask_extent[k]);
   } else if (md.element_count() == 0) {
+    fill_identity<K>(g, n);
     return;  // no MASK value at all: every term is false
   }
   auto masked = [&](auto word, int64_t unit, const char* base) {
     g.mask_base = base;
     for (int k = 0; k < F90_MAX_RANK; ++k) g.mask[k] = k < n ? int64_t{s.mask_stride[k]} * unit : 0;
-    accumulate<K, decltype(word)>(g);
+    accumulate_any(word);
   };
   by_mask_bytes(s, masked);
 }

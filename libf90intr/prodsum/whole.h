@@ -27,31 +27,12 @@
 #include <type_traits>
 
 #include "prodsum/kinds.h"
+#include "prodsum/run.h"
 #include "prodsum/presum.h"
 #include "common/mask.h"
 #include "common/walk.h"
-#include "common/walk.h"
 
 namespace f90::prodsum {
-
-// One run of n terms (byte strides ps, ms), the accumulator kept in a local
-// for the run.
-template <class K, class M>
-inline void run(typename K::Work& acc, const char* p, ptrdiff_t ps, const char* m, ptrdiff_t ms,
-                int32_t n) {
-  typename K::Work a = acc;
-  if constexpr (std::is_same_v<M, NoMask> &&
-                requires(typename K::Work & w, const char* q, ptrdiff_t s, int32_t c) {
-                  K::unmasked(w, q, s, c);
-                }) {
-    K::unmasked(a, p, ps, n);
-  } else {
-    for (; n > 0; --n, p += ps, m += ms)
-      if (M::truth(m)) K::term(a, p);
-  }
-  K::end_run(a);
-  acc = a;
-}
 
 // The source and MASK in bytes, over the source's rank.
 struct WholeGeometry {

@@ -7,8 +7,9 @@
 // (dcosh, dsinh; cosh, sinh), whose extended results keep a product finite
 // when it fits the kind even though cosh b alone would not.
 //
-// The x87 sine and cosine leave |a| >= 2^63 unchanged: for such a both
-// factors are a rounded to the kind, so SIN((a, b)) = (a * cosh b, a * sinh b).
+// From |a| = 2^63 on, beyond the instruction's own reduction, a is first
+// reduced exactly modulo the x87's 2*pi (x87::sincos): sin a and cos a stay
+// within [-1, 1], though they are not those of a mod the true 2*pi there.
 //
 // Accuracy (normwise): COMPLEX*16 within 2.1 ulps under the library's 53-bit
 // mode and 1.65 ulps under 64-bit precision; COMPLEX*8 within 1.3 ulps.

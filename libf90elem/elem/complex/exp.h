@@ -12,8 +12,9 @@
 // reduces b with a 66-bit pi, which adds about |b| * 2^-66 (1.7 ulps at
 // |b| = 1e5). COMPLEX*8 within 0.71 ulp.
 //
-// The x87 sine and cosine leave an argument with |b| >= 2^63 unchanged, so
-// for such b both factors are b itself: EXP((a, b)) = (e^a * b, e^a * b).
+// From |b| = 2^63 on, beyond the instruction's own reduction, b is first
+// reduced exactly modulo the x87's 2*pi (x87::sincos), so the result stays a
+// point of modulus e^a; the reduced b is not b mod the true 2*pi there.
 #pragma once
 
 #include "complex/kind.h"

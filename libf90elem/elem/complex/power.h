@@ -20,7 +20,8 @@
 //     r = L*c - d*T, angle = d*L + T*c (for d = 0: r = c*L, angle = T*c);
 //     E = e^r by the x87 exponential step under the round-to-nearest,
 //     64-bit control word; the result is (E*cos(angle), E*sin(angle)) with
-//     the x87 cosine and sine (for |angle| >= 2^63 both are the angle).
+//     the x87 cosine and sine (for |angle| >= 2^63 of the angle reduced
+//     exactly modulo the x87's 2*pi first: x87::sincos).
 //
 // Per kind, PowerKind<T>: angle(b, a) and integral(c).
 #pragma once

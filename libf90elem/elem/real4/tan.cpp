@@ -6,10 +6,10 @@
 // x * (pi/180 as a REAL*4), the product rounded to REAL*4.
 //
 // COTAN is 1/tan x with the tangent from the x87 partial-tangent
-// instruction, which does its own reduction: cot(+-0.0) = +-Inf. Beyond that
-// instruction's range (|x| >= 2^63) the tangent counts as +0.0, as TAN's
-// does beyond its limit, so the result is +Inf; NaN gives NaN and an
-// infinity gives NaN.
+// instruction, which does its own reduction: cot(+-0.0) = +-Inf. From
+// |x| = 2^63 on, beyond that reduction, x is first reduced exactly modulo
+// the x87's 2*pi (x87::tan), so the result is the cotangent of that
+// remainder. NaN gives NaN and an infinity gives NaN.
 #include <array>
 
 #include "constants.h"
@@ -43,9 +43,7 @@ long double _morvex_cot(float x) {
   if (x != x) return 1.0L / x;
   if (morvex::real::exponent_field(x) == morvex::real::FloatBits<float>::kExponentMax)
     return _morvex_FLOAT_NAN;
-  long double t = x;
-  if (!x87::tan_in_range(t)) return _morvex_FLOAT_INF;
-  return 1.0L / t;
+  return 1.0L / x87::tan(x);
 }
 
 MORVEX_BY_REF(long double, _morvex_I_tan, _morvex_tan, float)

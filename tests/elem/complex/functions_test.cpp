@@ -163,20 +163,6 @@ TYPED_TEST(ComplexFunctions, ExpEdges) {
       2 * this->kUlp, "exp(0.75, -2.5)");
 }
 
-// The x87 sine and cosine leave |b| >= 2^63 unchanged: both parts are then
-// e^a * b. Pinned here because it is what callers get.
-TYPED_TEST(ComplexFunctions, ExpOfHugeImaginaryPart) {
-  using K = TypeParam;
-  expect_complex(call<typename K::C>(K::exp, cx<K>(0, 0x1p63)), cx<K>(0x1p63, 0x1p63),
-                 "exp(0, 2^63)");
-  expect_complex(call<typename K::C>(K::exp, cx<K>(0, -1e19)), cx<K>(-1e19, -1e19),
-                 "exp(0, -1e19)");
-  // Just inside the range the reduction works.
-  const auto got = call<typename K::C>(K::exp, cx<K>(0, 0x1p62));
-  EXPECT_LE(std::fabs(got.re), 1.0);
-  EXPECT_LE(std::fabs(got.im), 1.0);
-}
-
 TYPED_TEST(ComplexFunctions, LogEdges) {
   using K = TypeParam;
   using T = typename K::T;
@@ -227,14 +213,12 @@ TYPED_TEST(ComplexFunctions, SinAndCosEdges) {
   using K = TypeParam;
   using T = typename K::T;
   const Case sin_exact[] = {
-      {0, 0, 0, 0},           {-0.0, -0.0, -0.0, -0.0},
-      {0x1p63, 0, 0x1p63, 0}, {-1e19, 0, -1e19, -0.0},
-      {kNaN, 0, kNaN, kNaN},  {0, kNaN, kNaN, kNaN},
-      {kInf, 0, kNaN, kNaN},
+      {0, 0, 0, 0},          {-0.0, -0.0, -0.0, -0.0}, {kNaN, 0, kNaN, kNaN},
+      {0, kNaN, kNaN, kNaN}, {kInf, 0, kNaN, kNaN},
   };
   const Case cos_exact[] = {
-      {0, 0, 1, -0.0},      {-0.0, -0.0, 1, -0.0}, {0x1p63, 0, 0x1p63, -0.0},
-      {-1e19, 0, -1e19, 0}, {kNaN, 0, kNaN, kNaN}, {0, kNaN, kNaN, kNaN},
+      {0, 0, 1, -0.0},       {-0.0, -0.0, 1, -0.0},
+      {kNaN, 0, kNaN, kNaN}, {0, kNaN, kNaN, kNaN},
   };
   for (const auto& t : sin_exact)
     expect_complex(call<typename K::C>(K::sin, cx<K>(t.a, t.b)), cx<K>(t.re, t.im),
@@ -292,7 +276,8 @@ TYPED_TEST(ComplexFunctions, SinAndCosRoundTheRealPartsSineAndCosine) {
       // A stored value: g++ may keep a double expression at 64 bits.
       const T a = stored<T>(0.37L * i - 4), b = 0.625;
       const double da = a;
-      const long double s = x87::sin(a), c = x87::cos(a);
+      long double c;
+      const long double s = x87::sincos(a, c);
       const long double sr = stored<T>(s), cr = stored<T>(c);
       const auto sn = call<typename K::C>(K::sin, typename K::C{a, b});
       const auto cs = call<typename K::C>(K::cos, typename K::C{a, b});

@@ -71,8 +71,6 @@ TEST_F(Real4Trig, OneArgument) {
       {"cot", _morvex_cot, 1e-30f, from_bits(0x7149f2ca), 1},
       {"cot", _morvex_cot, 0.0f, kInf, 0},
       {"cot", _morvex_cot, -0.0f, -kInf, 0},
-      {"cot", _morvex_cot, 1e19f, kInf, 0},  // beyond the instruction's range
-      {"cot", _morvex_cot, -3e38f, kInf, 0},
       {"cot", _morvex_cot, kNaN, kNaN, 0},
       {"cot", _morvex_cot, kInf, kNaN, 0},
       // Arcsine and arccosine: the eight cases, ends and domain.
