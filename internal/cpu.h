@@ -35,9 +35,14 @@ enum class Isa : uint8_t { scalar, sse2, sse3, ssse3, avx2, avx512 };
 F90_HIDDEN extern Isa g_isa;
 // What the CPU has, before any cap.
 F90_HIDDEN extern Isa g_cpu_isa;
+// Whether AVX-512's compressing store to memory runs at the speed of a
+// plain store (false on AMD family 19h, whose AVX-512 cores run its memory
+// form many times slower; there PACK's AVX2 and SSE2 forms are faster).
+F90_HIDDEN extern bool g_fast_compress_store;
 
 inline Isa isa() { return g_isa; }
 inline bool has(Isa level) { return g_isa >= level; }
+inline bool fast_compress_store() { return has(Isa::avx512) && g_fast_compress_store; }
 
 // The CPU's own level, by libgcc's CPU model (filled in at load time).
 inline Isa probe() {
@@ -81,6 +86,7 @@ inline Isa set_cap(Isa cap) {
 inline void init() {
   g_cpu_isa = probe();
   g_isa = g_cpu_isa;
+  g_fast_compress_store = !__builtin_cpu_is("amdfam19h");
   set_cap(parse(std::getenv("F90_ISA"), Isa::avx512));
 }
 

@@ -28,16 +28,10 @@
 
 #include <cstdint>
 
+#include "cpu.h"
 #include "x87.h"
 
 namespace x87 {
-
-// The CPU check: __builtin_cpu_init is cheap once done, and a function-local
-// static would pull in the C++ runtime's guard functions.
-inline bool have_sse2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("sse2");
-}
 
 // The one MXCSR switch of SSE2 arithmetic standing in for the x87 under
 // control word cw: every exception masked, every flag clear, no
@@ -66,7 +60,7 @@ class Sse2AsX87 {
  public:
   bool begin() {
     const uint16_t cw = get_cw();
-    if ((cw & 0x3f) != 0x3f || ((cw >> 8) & 3) != 2 || !have_sse2()) return false;
+    if ((cw & 0x3f) != 0x3f || ((cw >> 8) & 3) != 2 || !cpu::has(cpu::Isa::sse2)) return false;
     saved_ = enter_mxcsr(cw);
     return true;
   }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cpu.h"
+
 namespace morvex::chars {
 
 using Byte = unsigned char;
@@ -108,20 +110,6 @@ inline uint32_t leading_blanks(const Byte* p, uint32_t n) {
   return i;
 }
 
-// Whether the CPU has AVX2: a bit test of the CPU model libgcc fills in at
-// load time (no guarded static).
-inline bool have_avx2() { return __builtin_cpu_supports("avx2") != 0; }
-
-// Whether the CPU has SSSE3 (PSHUFB), by the same test.
-inline bool have_ssse3() { return __builtin_cpu_supports("ssse3") != 0; }
-
-// Whether the CPU has the AVX-512 foundation with its byte/word and
-// 128/256-bit forms (F, BW, VL), by the same test.
-inline bool have_avx512() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl");
-}
-
 // n less the whole 32-byte blocks of blanks at the end of p[0..n), taken
 // from the end while a block is all blanks; AVX2 only.
 __attribute__((target("avx2"))) inline uint32_t drop_blank_blocks(const Byte* p, uint32_t n) {
@@ -142,7 +130,7 @@ __attribute__((target("avx2"))) inline uint32_t drop_blank_blocks(const Byte* p,
 // Length of p[0..n) without its trailing blanks (0 when all are blanks).
 // Long strings first drop whole blank blocks 32 bytes at a time (AVX2).
 inline uint32_t trimmed_length(const Byte* p, uint32_t n) {
-  if (n >= 64 && have_avx2()) n = drop_blank_blocks(p, n);
+  if (n >= 64 && cpu::has(cpu::Isa::avx2)) n = drop_blank_blocks(p, n);
   for (; n >= 4; n -= 4) {
     const Word d = load(p + n - 4) ^ kBlankWord;
     if (d != 0) return n - 4 + highest_byte(d) + 1;

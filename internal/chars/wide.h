@@ -23,7 +23,7 @@
 #include <cstdint>
 
 #include "chars/bytes.h"
-#include "sse2_exact.h"
+#include "cpu.h"
 
 namespace morvex::chars::wide {
 
@@ -175,8 +175,8 @@ inline uint32_t last_pair(const Byte* p, uint32_t count, Byte first, Byte last, 
 // bytes stay with the word scans, where the vector set-up would cost more.
 template <class Fn>
 inline Fn* widest(uint32_t n, Fn* avx2, Fn* sse2, Fn* words) {
-  if (n < 32 || !x87::have_sse2()) return words;
-  return have_avx2() ? avx2 : sse2;
+  if (n < 32 || !cpu::has(cpu::Isa::sse2)) return words;
+  return cpu::has(cpu::Isa::avx2) ? avx2 : sse2;
 }
 
 inline uint32_t first_difference(const Byte* a, const Byte* b, uint32_t n) {

@@ -1,27 +1,18 @@
-// The CPU features libf90elem chooses its code paths by, read once when the
-// library is loaded (a constant-initialised false until then: the portable
-// path).
+// libf90elem's copy of the CPU level (internal/cpu.h), read once when the
+// library is loaded; Isa::scalar, the reference paths (and the chopping-word
+// truncations of x87_trunc.h), until then.
 #include "cpu.h"
-#include "x87_trunc.h"
 
 namespace cpu {
 
 Isa g_isa = Isa::scalar;
 Isa g_cpu_isa = Isa::scalar;
-
-}  // namespace cpu
-
-namespace x87 {
-
-bool g_have_fisttp = false;
+bool g_fast_compress_store = false;
 
 namespace {
 
-[[gnu::constructor]] void detect_cpu_features() {
-  cpu::init();
-  g_have_fisttp = cpu_has_fisttp();
-}
+[[gnu::constructor]] void detect_cpu_features() { init(); }
 
 }  // namespace
 
-}  // namespace x87
+}  // namespace cpu

@@ -138,7 +138,7 @@ struct IntegerOps {
       if (n <= 0) return;
       s.any = true;
       if (ps == sizeof(T) && n >= kLaneRun) {
-        if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::none) {
+        if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::scalar) {
           T m;
           bool nan;
           lanes::extreme<T, D == Dir::Max>(isa, reinterpret_cast<const T*>(p), n, m, nan);
@@ -212,7 +212,7 @@ struct RealOps {
                    int32_t n) {
     if constexpr (std::is_same_v<M, NoMask>) {
       if (ps == sizeof(T) && n >= kLaneRun) {
-        if (const lanes::Isa isa = lanes::real_isa(); isa != lanes::Isa::none) {
+        if (const lanes::Isa isa = lanes::real_isa(); isa != lanes::Isa::scalar) {
           const int32_t k = last_replacing(isa, s.value, p, n);
           if (k >= 0) s.at = p + k * ptrdiff_t{sizeof(T)};
           return;
@@ -332,7 +332,7 @@ struct Real16Ops {
                    int32_t n) {
     if constexpr (std::is_same_v<M, NoMask>) {
       if (ps == 16 && n >= kLaneRun) {
-        if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::none) {
+        if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::scalar) {
           last_taken(isa, s.at, p, n);
           return;
         }
@@ -385,7 +385,7 @@ bool reduce_blocks_lanes(const A& a, Blocks& b) {
     const int across = b.across;
     if (b.lines.src.stride[across] != int64_t{sizeof(T)} || b.n <= 0) return false;
     const lanes::Isa isa = std::is_floating_point_v<T> ? lanes::real_isa() : lanes::isa();
-    if (isa == lanes::Isa::none) return false;
+    if (isa == lanes::Isa::scalar) return false;
     // Blocks wide enough that each row is read in runs of 16 KiB (a few
     // pages, which the prefetchers follow; 4 KiB runs start cold at every
     // page from L3 and memory), at most 4096 lines (32 KiB of state).

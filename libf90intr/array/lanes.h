@@ -3,12 +3,14 @@
 // first deciding element of a contiguous run of LOGICAL elements, and the
 // per-column reductions of a block of neighbouring lines.
 //
-// They use SSE2 (16-byte lanes) or AVX2 (32-byte lanes), whichever the CPU
-// has (extremes, column locations, REAL*16 columns and column counts also
-// AVX-512's 64-byte lanes, under Isa::avx2: wide_lanes), and are never
-// called without one of them
-// (isa() is Isa::none then; the callers keep their element loops for that
-// case and for strided runs).
+// Each entry takes the level (cpu.h) its caller runs at and picks its
+// kernel from its family's table (lanes.cpp): the plain C++ reference path
+// at Isa::scalar, SSE2's 16-byte lanes (lanes_sse2.cpp), AVX2's 32-byte
+// lanes (lanes_avx2.cpp), and at Isa::avx512 AVX-512's 64-byte lanes for the
+// kernels that gain by them (lanes_avx512.cpp: extremes, column locations,
+// REAL*16 columns, column counts; the others keep the 32-byte lanes). The
+// callers keep their own element loops for Isa::scalar and for strided runs;
+// the reference path is the model the lanes are tested against.
 // Only comparisons, selections and integer counts run in the lanes: nothing
 // here computes a REAL value (the REAL*16 filter's bound below is no result).
 //
@@ -16,7 +18,7 @@
 // exact values of two finite or infinite operands, and both call any
 // comparison with a NaN unordered (false for <, <=, >, >=, ==). The one
 // difference is a MXCSR whose DAZ bit makes the SSE unit read subnormal
-// operands as zero; real_isa() then says Isa::none and the element loops
+// operands as zero; real_isa() then says Isa::scalar and the element loops
 // run. The lanes select element bits by masks, so the element chosen keeps
 // its bits (a signalling NaN is not quieted; -0 and +0 stay apart).
 #pragma once
@@ -24,22 +26,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpu.h"
 #include "symbols.h"
 
 namespace f90::lanes {
 
-enum class Isa : uint8_t { none, sse2, avx2 };
+using cpu::Isa;
 
-// The widest lanes of this CPU for integer and LOGICAL work.
+// The lanes for integer and LOGICAL work: the library's CPU level.
 Isa isa();
 // The lanes for comparisons of REAL elements: isa() unless MXCSR has DAZ set.
 Isa real_isa();
-
-// Whether the kernels that have 64-byte lanes (extremes, column locations,
-// REAL*16 columns, column counts) take them, given Isa::avx2, on a CPU
-// with AVX-512 F/BW/VL/DQ: true but while a test runs the 32-byte lanes
-// there. Results are the same either way.
-F90_HIDDEN extern bool wide_lanes;
 
 // The extreme (greatest when Max) of p[0..n), n >= 1, into `best`. REAL
 // elements: `nan` tells whether a NaN was met, and `best` is then of no use

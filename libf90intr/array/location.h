@@ -160,7 +160,7 @@ struct Locator<extremum::IntegerOps<T, D>> : HeldValue<Locator<extremum::Integer
         Ops::template line<NoMask>(block, p, ps, nullptr, 0, nb);
         if (block.best != s.value) {
           int32_t j = 0;
-          if (ps == sizeof(T) && lanes::isa() != lanes::Isa::none) {
+          if (ps == sizeof(T) && lanes::isa() != lanes::Isa::scalar) {
             j = lanes::find_equal<T>(lanes::isa(), reinterpret_cast<const T*>(p), nb, block.best);
           } else {
             for (const char* q = p; load<T>(q) != block.best; q += ps) ++j;
@@ -197,7 +197,7 @@ struct Locator<extremum::RealOps<T, D>> : HeldValue<Locator<extremum::RealOps<T,
       if (M::truth(m)) step(s, p, index0 + i);
     if constexpr (std::is_same_v<M, NoMask>) {
       if (ps == sizeof(T) && n - i >= kLaneRun) {
-        if (const lanes::Isa isa = lanes::real_isa(); isa != lanes::Isa::none) {
+        if (const lanes::Isa isa = lanes::real_isa(); isa != lanes::Isa::scalar) {
           const int32_t k = Ops::last_replacing(isa, s.value, p, n - i);
           if (k >= 0) s.at = index0 + i + k;
           return;
@@ -245,7 +245,7 @@ struct Locator<extremum::Real16Ops<D>> {
                    int64_t index0) {
     if constexpr (std::is_same_v<M, NoMask>) {
       if (ps == 16 && n >= kLaneRun) {
-        if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::none) {
+        if (const lanes::Isa isa = lanes::isa(); isa != lanes::Isa::scalar) {
           const int32_t k = Ops::last_taken(isa, s.current, p, n);
           if (k >= 0) s.at = index0 + k;
           return;

@@ -79,13 +79,13 @@ inline lanes::Isa lanes_for(ptrdiff_t s, int64_t n) {
   if constexpr (std::is_same_v<M, Logical<M::kBytes>>) {
     if (s == M::kBytes && n >= kLaneRun) return lanes::isa();
   }
-  return lanes::Isa::none;
+  return lanes::Isa::scalar;
 }
 
 // Number of true elements of a line (n < 2^31).
 template <class M>
 inline uint32_t count_true(const char* p, ptrdiff_t s, int64_t n) {
-  if (const lanes::Isa isa = lanes_for<M>(s, n); isa != lanes::Isa::none)
+  if (const lanes::Isa isa = lanes_for<M>(s, n); isa != lanes::Isa::scalar)
     return static_cast<uint32_t>(lanes::count_true<M::kBytes>(isa, p, n));
   uint32_t c = 0;
   for (; n > 0; --n, p += s) c += M::truth(p) ? 1u : 0u;
@@ -95,7 +95,7 @@ inline uint32_t count_true(const char* p, ptrdiff_t s, int64_t n) {
 // Whether a line has an element whose truth is `want`.
 template <class M, bool want>
 inline bool find(const char* p, ptrdiff_t s, int64_t n) {
-  if (const lanes::Isa isa = lanes_for<M>(s, n); isa != lanes::Isa::none)
+  if (const lanes::Isa isa = lanes_for<M>(s, n); isa != lanes::Isa::scalar)
     return lanes::find_truth<M::kBytes>(isa, p, n, want) < n;
   for (; n > 0; --n, p += s)
     if (M::truth(p) == want) return true;
@@ -121,7 +121,7 @@ bool scan_blocks(const Plan& plan, Blocks& b) {
   constexpr uint32_t B = M::kBytes;
   const int across = b.across;
   if (b.lines.src.stride[across] != B || b.lines.extent[across] < 4 ||
-      lanes_for<M>(B, kLaneRun) == lanes::Isa::none)
+      lanes_for<M>(B, kLaneRun) == lanes::Isa::scalar)
     return false;
   const lanes::Isa isa = lanes::isa();
   // Rows read in runs of up to 16 KiB (LOGICAL*4), as reduce_blocks_lanes

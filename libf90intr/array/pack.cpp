@@ -43,13 +43,12 @@
 #include <type_traits>
 
 #include "array/construct.h"
-#include "chars/bytes.h"
 #include "array/copy_kind.h"
 #include "common/inputs.h"
 #include "common/mask.h"
 #include "array/result.h"
 #include "common/walk.h"
-#include "sse2_exact.h"
+#include "cpu.h"
 
 namespace f90 {
 namespace {
@@ -67,15 +66,8 @@ struct Gathered {
   bool spare;       // result elements past the gathered ones are stored later (VECTOR's)
 };
 
-// The instructions a gather may use, as the CPU allows.
-using Isa = PackIsa;
-
-// Whether a compressing store to memory is fast: AVX-512 present, except on
-// AMD family 19h, whose AVX-512 cores run its memory form many times slower
-// than a plain store (there the AVX2 and SSE2 forms are faster).
-bool fast_compress_store() {
-  return morvex::chars::have_avx512() && !__builtin_cpu_is("amdfam19h");
-}
+// The instructions a gather may use, as the library's CPU level allows.
+using cpu::Isa;
 
 // Shuffle controls that bring the elements selected by the kElems bits of
 // the index (each element kPer units of kUnit bytes) to the front, in
@@ -198,10 +190,10 @@ struct Gather {
       run_ssse3(g, a, as, m, ms, n, bytes);
     } else if ((K == 4 || K == 8) && isa == Isa::avx2) {
       run_avx2(g, a, as, m, ms, n, bytes);
-    } else if (isa != Isa::none) {
+    } else if (isa != Isa::scalar) {
       run_sse2(g, a, as, m, ms, n, bytes);
     } else {
-      body<Isa::none>(g, a, as, m, ms, n, bytes);
+      body<Isa::scalar>(g, a, as, m, ms, n, bytes);
     }
   }
 
@@ -261,10 +253,10 @@ struct Gather {
   [[gnu::always_inline]] static void body(Gathered& g, const char* a, ptrdiff_t as, const char* m,
                                           ptrdiff_t ms, int64_t n, uint32_t bytes) {
     if constexpr (K != 0) {
-      const bool wide = kIsa != Isa::none && ms == static_cast<ptrdiff_t>(Mask::kBytes);
+      const bool wide = kIsa != Isa::scalar && ms == static_cast<ptrdiff_t>(Mask::kBytes);
       // Whether chunks may be compressed: contiguous 4-byte elements with
       // SSSE3 or AVX2, 8-byte ones with SSE2.
-      constexpr bool kCompress = (K == 4 && kIsa >= Isa::ssse3) || (K == 8 && kIsa != Isa::none);
+      constexpr bool kCompress = (K == 4 && kIsa >= Isa::ssse3) || (K == 8 && kIsa != Isa::scalar);
       // Bytes a compressed chunk may store past its selection.
       constexpr ptrdiff_t kOver = kIsa == Isa::avx2 ? 32 : 16;
       const bool dense = kCompress && as == K && g.step == K;
@@ -336,7 +328,7 @@ struct Gather {
   [[gnu::always_inline]] static char* compress(char* d, const char* a, uint32_t bits) {
     if constexpr (K == 4 && kIsa == Isa::ssse3) return compress_4x32(d, a, bits);
     if constexpr ((K == 4 || K == 8) && kIsa == Isa::avx2) return compress_32_avx2<K>(d, a, bits);
-    if constexpr (K == 8 && kIsa != Isa::none && kIsa != Isa::avx2) return compress_8x32(d, a, bits);
+    if constexpr (K == 8 && kIsa != Isa::scalar && kIsa != Isa::avx2) return compress_8x32(d, a, bits);
     return d;
   }
 
@@ -346,7 +338,7 @@ struct Gather {
   [[gnu::always_inline]] static uint32_t chunk(const char* p, ptrdiff_t ms, int c, bool wide) {
     if constexpr (kIsa == Isa::avx2) {
       if (wide && c == 32) return truth_bits_32_avx2<Mask>(p);
-    } else if constexpr (kIsa != Isa::none) {
+    } else if constexpr (kIsa != Isa::scalar) {
       if (wide && c == 32) return truth_bits_32<Mask>(p);
     }
     uint32_t bits = 0;
@@ -371,8 +363,6 @@ struct Gather {
 };
 
 }  // namespace
-
-PackIsa pack_isa_limit = PackIsa::avx512;
 
 extern "C" void pack(F90ArrayDescriptor* result_d, F90ArrayDescriptor* array_d, F90ArrayDescriptor* mask_d,
                      F90ArrayDescriptor* vector_d) {
@@ -438,12 +428,11 @@ extern "C" void pack(F90ArrayDescriptor* result_d, F90ArrayDescriptor* array_d, 
   // The AVX2 compression's overlapping 32-byte stores are faster only while
   // the result stays in the caches; past them the SSE2 stores are.
   const bool cached = array.element_count() * c.elem_bytes() < kStreamBytes;
-  const Isa isa = std::min(!x87::have_sse2()                         ? Isa::none
-                           : fast_compress_store()                ? Isa::avx512
-                           : morvex::chars::have_avx2() && cached ? Isa::avx2
-                           : morvex::chars::have_ssse3()          ? Isa::ssse3
-                                                                  : Isa::sse2,
-                           pack_isa_limit);
+  const Isa isa = cpu::fast_compress_store()           ? Isa::avx512
+                  : cpu::has(Isa::avx2) && cached       ? Isa::avx2
+                  : cpu::has(Isa::ssse3)                ? Isa::ssse3
+                  : cpu::has(Isa::sse2)                 ? Isa::sse2
+                                                        : Isa::scalar;
   // The result's storage: VECTOR's extent or size(ARRAY) when allocated
   // here, what the caller gave otherwise.
   const int64_t stored = std::min<int64_t>(n, std::max(result.extent(0), 0));

@@ -42,7 +42,7 @@
 #include "common/inputs.h"
 #include "array/copy_kind.h"
 #include "common/walk.h"
-#include "sse2_exact.h"
+#include "cpu.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ __attribute__((target("avx512f,avx2"))) int64_t gather_pairs_avx512(char* out, c
 template <bool kStream, uint32_t K>
 int64_t gather_pairs(char* out, const char* p, int64_t n) {
   int64_t k = 0;
-  if (morvex::chars::have_avx512()) {
+  if (cpu::has(cpu::Isa::avx512)) {
     if constexpr (kStream) {
       k = std::min<int64_t>(n, (64 - (reinterpret_cast<uintptr_t>(out) & 63)) % 64 / K);
       gather_sse2<true>(out, p, 2 * K, k, K);
@@ -299,7 +299,7 @@ int64_t gather_pairs(char* out, const char* p, int64_t n) {
 void gather_any(char* out, const char* p, int64_t stride, int64_t n, size_t bytes, bool sse2,
                 bool stream) {
   if (sse2 && (bytes == 4 || bytes == 8)) {
-    if (stride == static_cast<int64_t>(2 * bytes) && morvex::chars::have_avx2()) {
+    if (stride == static_cast<int64_t>(2 * bytes) && cpu::has(cpu::Isa::avx2)) {
       const int64_t k = stream && (reinterpret_cast<uintptr_t>(out) & 15) == 0
                             ? (bytes == 4 ? gather_pairs<true, 4>(out, p, n) : gather_pairs<true, 8>(out, p, n))
                             : (bytes == 4 ? gather_pairs<false, 4>(out, p, n) : gather_pairs<false, 8>(out, p, n));
@@ -340,7 +340,7 @@ bool feed(Desc s, const Operand& so, Sink& sink) {
   const int64_t sb = so.bytes, ss = w.stride[0];
   char buffer[4096];
   const int64_t per_buffer = sb <= 0 ? 0 : static_cast<int64_t>(sizeof buffer) / sb;
-  const bool sse2 = x87::have_sse2();
+  const bool sse2 = cpu::has(cpu::Isa::sse2);
   // Stores go past the caches only for results above 2 x kStreamBytes: a
   // gathered result of 4 MiB and its source (8 MiB or more) still fit the
   // last-level cache, where plain stores measured faster (and leave the

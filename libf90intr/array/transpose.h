@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "array/construct.h"
+#include "array/copy_kind.h"
 #include "common/descriptor.h"
 
 F90_API void transpose(F90ArrayDescriptor* result, F90ArrayDescriptor* source) F90_SYMBOL(_TRANS);

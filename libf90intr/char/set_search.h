@@ -8,8 +8,9 @@
 // once. SCAN stops at a byte in SET, VERIFY at a byte outside it.
 //
 // The string is read once, from the front or from the back, thirty-two
-// bytes a step with AVX2 or with two SSSE3 steps (chosen once by a CPU
-// check), the rest byte by byte. Nothing outside the string is read.
+// bytes a step with AVX2 or with two SSSE3 steps (as the library's CPU
+// level allows, cpu.h), the rest byte by byte. Nothing outside the string is
+// read.
 //
 // Positions are 1-based, 0 for none. Index is the width of the position
 // counter: 32 bits, or 64 for the forms whose lengths are INTEGER*8.
@@ -18,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#include "cpu.h"
 
 namespace f90::chars {
 
@@ -38,13 +41,11 @@ struct SetBits {
   bool has(Byte c) const { return (row[(c & 15) + ((c >> 7) << 4)] >> ((c >> 4) & 7)) & 1; }
 };
 
-// The instruction sets the passes come in.
-enum class Isa { scalar, ssse3, avx2 };
-// The best one this CPU has.
-Isa best_isa();
+using cpu::Isa;
 
 // 1-based position of the first (with back: last) stop among s[0..n), 0 if
-// none, by the pass for `isa` (which the CPU must have).
+// none, by the widest pass `isa` allows (the CPU must have it): byte by byte
+// below Isa::ssse3.
 uint32_t find_stop(Isa isa, bool back, const Byte* s, uint32_t n, const SetBits& set, Stop stop);
 
 // BACK: a null pointer or a zero word is false.
@@ -68,7 +69,7 @@ Index search(Stop stop, const char* s, Index len, const char* set, Index setlen,
   const SetBits bits(reinterpret_cast<const Byte*>(set), clamp(setlen));
   const Byte* p = reinterpret_cast<const Byte*>(s);
   const uint32_t n = clamp(len);
-  return static_cast<Index>(find_stop(best_isa(), back, p, n, bits, stop));
+  return static_cast<Index>(find_stop(cpu::isa(), back, p, n, bits, stop));
 }
 
 }  // namespace f90::chars

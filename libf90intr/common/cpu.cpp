@@ -6,6 +6,7 @@ namespace cpu {
 
 Isa g_isa = Isa::scalar;
 Isa g_cpu_isa = Isa::scalar;
+bool g_fast_compress_store = false;
 
 namespace {
 

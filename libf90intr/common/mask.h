@@ -78,7 +78,7 @@ inline bool logical_true(const char* p, uint32_t bytes) {
 
 // Truth bits of 32 LOGICALs of the width of Mask, contiguous from p: bit i
 // set when element i is true. The 1- and 4-byte widths compare 16 bytes at
-// a time through SSE2 (the caller has checked the CPU: x87::have_sse2());
+// a time through SSE2 (the caller has checked the CPU: cpu::has(cpu::Isa::sse2));
 // the others test element by element.
 __attribute__((target("sse2"))) inline uint32_t truth_bits_1x32(const char* p) {
   const __m128i zero = _mm_setzero_si128();

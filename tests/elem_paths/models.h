@@ -1,5 +1,5 @@
 // The library's previous forms of the steps that no longer depend on the
-// path flag: rounding toward zero by frndint under the chopping word, integer
+// fisttp path choice: rounding toward zero by frndint under the chopping word, integer
 // stores under it, and the INTEGER*8 divide in the x87. The comparisons check
 // the new forms against these.
 #pragma once

@@ -1,15 +1,17 @@
 // Bit-for-bit comparison of the two code paths of libf90elem.
 //
 // The library stores truncated integers with fisttp when the CPU has it and
-// with fistp under a chopping control word otherwise (x87_trunc.h); the flag
-// that picks the path is set at load time. This program takes every object
-// from the static archive, so the entry points it calls read the flag it
-// sets: a case runs its function with the flag cleared (the chopping-word
-// path, the library's code before fisttp) and again with it set, and the two
-// results must have the same bits. Where a change does not depend on the
-// flag (a rounding done on the bit pattern, a store of a value that is
-// already integral, a new first estimate) the case names a reference model:
-// the previous algorithm, kept here.
+// with fistp under a chopping control word otherwise (x87_trunc.h); the CPU
+// level that picks the path (cpu.h) is read at load time. This program takes
+// every object from the static archive, so the entry points it calls read the
+// level it caps: a case runs its function capped at Isa::sse2 (the
+// chopping-word path, the library's code before fisttp) and again uncapped,
+// and the two results must have the same bits. Where a change does not
+// depend on the path (a rounding done on the bit pattern, a store of a value
+// that is already integral, a new first estimate) the case names a reference
+// model: the previous algorithm, kept here. On a CPU without fisttp only the
+// chopping-word path exists: the cases with a model still run against it,
+// the others skip.
 //
 // Every comparison runs under control words 0x127f, 0x037f and 0x137f (the
 // exhaustive REAL*4 runs: every argument under 0x127f, the mode compiled
@@ -18,8 +20,8 @@
 // 80 ns in this program, which puts three full sweeps per function past
 // what a long run can take). The
 // inputs of a run come in chunks; with several threads, all threads finish
-// the cleared-flag half of a round before the flag is set, and the other
-// way round.
+// the capped half of a round before the cap is lifted, and the other way
+// round.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 
 #include "control_word.h"
 #include "float_results.h"
+#include "cpu.h"
 #include "x87_trunc.h"
 
 namespace paths {
@@ -73,7 +76,7 @@ template <class In>
 struct Case {
   const char* name;
   Result (*ours)(In);
-  Result (*model)(In);  // null: ours with the flag cleared
+  Result (*model)(In);  // null: ours capped at Isa::sse2 (no fisttp)
 };
 
 // A well-mixed 64-bit value from an index (splitmix64): input i of a run
@@ -110,16 +113,18 @@ template <class In>
 void compare(const Case<In>& c, const Generator<In>& gen, uint64_t count, unsigned threads = 1,
              std::initializer_list<uint16_t> words = {kControlWords[0], kControlWords[1],
                                                       kControlWords[2]}) {
-  if (!x87::cpu_has_fisttp()) GTEST_SKIP() << "no fisttp on this CPU: one path only";
+  const cpu::Isa native = cpu::isa();
+  if (!c.model && native < cpu::Isa::sse3)
+    GTEST_SKIP() << "no fisttp on this CPU (or under F90_ISA): one path, no model to compare with";
   // Large chunks in the threaded runs: every round waits for the slowest
   // thread, which on a loaded machine is one that was descheduled.
   const uint64_t kChunk = threads > 1 ? 1 << 20 : 1 << 16;
   const uint64_t chunks = (count + kChunk - 1) / kChunk;
-  const bool saved_flag = x87::g_have_fisttp;
+  const cpu::Isa chopping = native < cpu::Isa::sse2 ? native : cpu::Isa::sse2;
   for (const uint16_t cw : words) {
-    x87::g_have_fisttp = false;
-    std::barrier cleared(threads, []() noexcept { x87::g_have_fisttp = true; });
-    std::barrier set(threads, []() noexcept { x87::g_have_fisttp = false; });
+    cpu::set_cap(chopping);
+    std::barrier cleared(threads, [native]() noexcept { cpu::set_cap(native); });
+    std::barrier set(threads, [chopping]() noexcept { cpu::set_cap(chopping); });
     std::vector<uint64_t> mismatches(threads);
     std::vector<std::string> first(threads);
     auto work = [&](unsigned t) {
@@ -153,7 +158,7 @@ void compare(const Case<In>& c, const Generator<In>& gen, uint64_t count, unsign
       EXPECT_EQ(mismatches[t], 0u) << c.name << " under 0x" << std::hex << cw << std::dec
                                    << ", first at " << first[t];
   }
-  x87::g_have_fisttp = saved_flag;
+  cpu::set_cap(native);
 }
 
 // Threads for the long runs (the machine is shared: a few at most).

@@ -35,9 +35,9 @@ std::vector<Tier> tiers() {
   return {
       {"words", true, chars::first_difference, chars::leading_blanks, chars::find_pair,
        chars::rfind_pair},
-      {"sse2", x87::have_sse2(), wide::first_difference_sse2, wide::leading_blanks_sse2,
+      {"sse2", cpu::has(cpu::Isa::sse2), wide::first_difference_sse2, wide::leading_blanks_sse2,
        wide::find_pair_sse2, wide::rfind_pair_sse2},
-      {"avx2", x87::have_sse2() && chars::have_avx2(), wide::first_difference_avx2,
+      {"avx2", cpu::has(cpu::Isa::avx2), wide::first_difference_avx2,
        wide::leading_blanks_avx2, wide::find_pair_avx2, wide::rfind_pair_avx2},
       {"dispatched", true, wide::first_difference, wide::leading_blanks, wide::find_pair,
        wide::rfind_pair},

@@ -1,6 +1,7 @@
-// The lane kernels of every build, SSE2, AVX2 and AVX-512 (when the CPU has
-// them), against plain element loops over the same random runs: the
-// entry-point tests reach only the widest build this machine has.
+// The lane kernels of every build, the plain C++ reference path, SSE2, AVX2
+// and AVX-512 (when the CPU has them), against plain element loops over the
+// same random runs: the entry-point tests reach only the widest build this
+// machine has (or the one F90_ISA caps them at).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "common/mask.h"
 #include "control_word.h"
 #include "f90/f90.h"
+#include "isa_levels.h"
 
 namespace {
 
@@ -24,28 +26,12 @@ using f90::lanes::Rule;
 std::mt19937 rng(31337);
 int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
+// Every build the CPU has (the level's cap in force included), the plain
+// C++ reference path first; lane_builds() without it.
 std::vector<Isa> builds() {
-  std::vector<Isa> v;
-  if (f90::lanes::isa() != Isa::none) v.push_back(Isa::sse2);
-  if (f90::lanes::isa() == Isa::avx2) v.push_back(Isa::avx2);
-  return v;
+  return f90test::isa_levels({Isa::scalar, Isa::sse2, Isa::avx2, Isa::avx512});
 }
-
-// builds() with Isa::avx2 twice on a CPU with AVX-512 F/BW/VL/DQ: 32-byte
-// lanes, then 64-byte ones where a kernel has them (wide_lanes, which a
-// WideLanes sets back to true at the end of a test).
-std::vector<std::pair<Isa, bool>> wide_builds() {
-  std::vector<std::pair<Isa, bool>> v;
-  for (const Isa isa : builds()) v.push_back({isa, false});
-  if (!v.empty() && v.back().first == Isa::avx2 && __builtin_cpu_supports("avx512f") &&
-      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-      __builtin_cpu_supports("avx512dq"))
-    v.push_back({Isa::avx2, true});
-  return v;
-}
-struct WideLanes {
-  ~WideLanes() { f90::lanes::wide_lanes = true; }
-};
+std::vector<Isa> lane_builds() { return f90test::isa_levels({Isa::sse2, Isa::avx2, Isa::avx512}); }
 
 // Random elements of few values (ties), some NaNs for REAL kinds (one in
 // nan_odds + 1); INTEGER*8 ones apart in either word, so both take part in
@@ -74,9 +60,7 @@ std::vector<char> logicals(int n, int density, int pad) {
 
 template <class T>
 void extreme_and_find_equal() {
-  const WideLanes restore;
-  for (const auto& [isa, wide] : wide_builds()) {
-    f90::lanes::wide_lanes = wide;
+  for (const Isa isa : builds()) {
     for (int trial = 0; trial < 200; ++trial) {
       const int n = pick(1, 300), skip = pick(0, 16);  // runs at any offset from a line
       const bool nans = pick(0, 1);
@@ -98,9 +82,9 @@ void extreme_and_find_equal() {
           else if (max ? x > want : x < want)
             want = x;
         }
-        ASSERT_EQ(nan, any_nan) << int(isa) << " trial " << trial;
+        ASSERT_EQ(nan, any_nan) << cpu::name(isa) << " trial " << trial;
         if (any_nan) continue;  // best is of no use then
-        ASSERT_EQ(best, want) << int(isa) << " trial " << trial;
+        ASSERT_EQ(best, want) << cpu::name(isa) << " trial " << trial;
         int first = 0;
         while (v[first] != want) ++first;
         ASSERT_EQ(f90::lanes::find_equal<T>(isa, v.data(), n, want), first);
@@ -159,9 +143,7 @@ TEST(Lanes, LogicalCountsAndSearchesOfEveryWidth) {
 template <class T, Rule R>
 void columns_against_loops() {
   const int spans[] = {119, 121, 129, 241, 32759, 32761, 32769, 65530};
-  const WideLanes restore;
-  for (const auto& [isa, wide] : wide_builds()) {
-    f90::lanes::wide_lanes = wide;
+  for (const Isa isa : builds()) {
     for (int trial = 0; trial < 60; ++trial) {
       const int edge = sizeof(T) > 2 ? 0 : pick(0, 9);
       // Past two 64-byte vectors of 1-byte elements now and then.
@@ -206,8 +188,8 @@ void columns_against_loops() {
                                 cols, first, best.data(), at.data());
       for (int j = 0; j < cols; ++j) {
         ASSERT_EQ(std::memcmp(&values[j], &want[j], sizeof(T)), 0)
-            << int(isa) << wide << from_first << " column " << j;
-        ASSERT_EQ(at[j], want_at[j]) << int(isa) << wide << " column " << j;
+            << cpu::name(isa) << from_first << " column " << j;
+        ASSERT_EQ(at[j], want_at[j]) << cpu::name(isa) << " column " << j;
       }
     }
   }
@@ -235,9 +217,7 @@ TEST(Lanes, ColumnsUnderEveryRule) {
 // 64-byte line.
 template <uint32_t B>
 void logical_columns() {
-  const WideLanes restore;
-  for (const auto& [isa, wide] : wide_builds()) {
-    f90::lanes::wide_lanes = wide;
+  for (const Isa isa : builds()) {
     for (int trial = 0; trial < 150; ++trial) {
       const int cols = trial % 10 == 0 ? pick(4090, 4200) : pick(1, pick(0, 1) ? 140 : 300);
       const int rows = trial % 10 == 1 ? pick(120, 300) : pick(1, 20), density = pick(0, 4);
@@ -251,7 +231,7 @@ void logical_columns() {
         uint32_t want = 5;
         for (int k = 0; k < rows; ++k)
           want += f90::Logical<B>::truth(m + (k * cols + j) * B) == truth;
-        ASSERT_EQ(count[j], want) << B << " " << int(isa) << wide << " column " << j;
+        ASSERT_EQ(count[j], want) << B << " " << cpu::name(isa) << " column " << j;
       }
     }
   }
@@ -307,13 +287,14 @@ TEST(Lanes, Real16FilterPassesOverOnlyWhatTheRuleRejects) {
       if (k == first || (k > first && pick(0, 3) == 0)) v[k] = edges[pick(0, 17)];
     }
     const char* p = reinterpret_cast<const char*>(v.data());
-    for (const Isa isa : builds()) {
+    // The reference path has no filter: every element is its candidate.
+    for (const Isa isa : lane_builds()) {
       const int32_t at = f90::lanes::r16_first_candidate(isa, p, n, reinterpret_cast<const char*>(&c), greatest);
-      ASSERT_GE(at, first) << int(isa) << " trial " << trial;
+      ASSERT_GE(at, first) << cpu::name(isa) << " trial " << trial;
       ASSERT_LE(at, n);
       for (int k = 0; k < at; ++k) {
         const bool taken = std::isfinite(v[k].hi) && _morvex_qcompare(v[k], c) == (greatest ? 1 : -1);
-        ASSERT_FALSE(taken) << int(isa) << " trial " << trial << " element " << k << " of " << n
+        ASSERT_FALSE(taken) << cpu::name(isa) << " trial " << trial << " element " << k << " of " << n
                             << ": " << v[k].hi << " " << v[k].lo << " against " << c.hi << " " << c.lo;
       }
     }
@@ -339,9 +320,7 @@ bool r16_rule(const char* c, const char* x) {
 }
 
 TEST(Lanes, Real16ColumnsOfEveryBuild) {
-  const WideLanes restore;
-  for (const auto& [isa, wide] : wide_builds()) {
-    f90::lanes::wide_lanes = wide;
+  for (const Isa isa : builds()) {
     for (int trial = 0; trial < 200; ++trial) {
       const bool greatest = trial & 1;
       const auto rule = greatest ? r16_rule<1> : r16_rule<-1>;
@@ -412,10 +391,10 @@ TEST(Lanes, Real16ColumnsOfEveryBuild) {
         // (From `first`, a location search's current elements are scratch.)
         if (!from_first || !rows_kept) {
           ASSERT_EQ(std::memcmp(&cur[j], &want[j], 16), 0)
-              << int(isa) << wide << " trial " << trial << " column " << j;
+              << cpu::name(isa) << " trial " << trial << " column " << j;
         }
         if (rows_kept) {
-          ASSERT_EQ(at[j], want_at[j]) << int(isa) << wide << " trial " << trial << " column " << j;
+          ASSERT_EQ(at[j], want_at[j]) << cpu::name(isa) << " trial " << trial << " column " << j;
         }
       }
     }

@@ -22,6 +22,7 @@
 #include "array/transpose.h"
 #include "descriptor_builder.h"
 #include "guard_page.h"
+#include "isa_levels.h"
 #include "recording_runtime.h"
 
 namespace {
@@ -399,7 +400,6 @@ TEST_F(MovesLarge, PackChunksMatchTheSelection) {
 // Lengths straddle the 4, 8, 16 and 32 element groups.
 TEST_F(MovesLarge, PackCompressedIntoAnExactResult) {
   using f90test::GuardedBuffer;
-  const PathsAtEnd<f90::PackIsa> restore{f90::pack_isa_limit};
   // pairs: the first two of every 32, so that a chunk's last stores pass
   // its selection while the next chunk selects just 16 bytes of REAL*8;
   // heads: the first eight and four of alternate chunks, just and not
@@ -442,9 +442,9 @@ TEST_F(MovesLarge, PackCompressedIntoAnExactResult) {
           GuardedBuffer out(static_cast<size_t>(std::max(supplied, 1) * eb)), vec(static_cast<size_t>(std::max(extent, 1) * eb));
           char* r = static_cast<char*>(out.data()) + (out.size() - supplied * eb);  // ends at the page
           // Every path the CPU has, the widest first (each into a fresh result).
-          for (const f90::PackIsa limit : {f90::PackIsa::avx512, f90::PackIsa::avx2, f90::PackIsa::ssse3,
-                                           f90::PackIsa::sse2, f90::PackIsa::none}) {
-            f90::pack_isa_limit = limit;
+          for (const cpu::Isa limit : f90test::isa_levels({cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::ssse3,
+                                                           cpu::Isa::sse2, cpu::Isa::scalar})) {
+            const f90test::IsaCap cap(limit);
             for (int64_t k = 0; k < supplied * eb; ++k) r[k] = static_cast<char>(rng());
             const std::vector<char> spare(r + extent * eb, r + supplied * eb);
             char* v = static_cast<char*>(vec.data());
@@ -456,7 +456,7 @@ TEST_F(MovesLarge, PackCompressedIntoAnExactResult) {
             f90::pack(rd.get(), ad.get(), md.get(), with_vector ? vd.get() : nullptr);
             const std::string what = std::to_string(eb) + "-byte, pattern " + std::to_string(pattern) +
                                      ", n " + std::to_string(n) + ", VECTOR " + std::to_string(vector_more) +
-                                     ", paths up to " + std::to_string(static_cast<int>(limit));
+                                     ", paths up to " + cpu::name(limit);
             ASSERT_TRUE(Runtime::reports().empty()) << what;
             ASSERT_EQ(rd->dim[0].extent, extent) << what;
             for (int32_t k = 0; k < extent; ++k) {

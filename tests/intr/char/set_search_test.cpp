@@ -3,6 +3,7 @@
 // steps, stops in every position of a step, codes 0-255, strings against a
 // guard page on either side.
 #include "char/set_search.h"
+#include "isa_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ uint32_t model(bool back, const std::string& s, const std::string& set, Stop sto
 }
 
 TEST(SetSearchPasses, EveryIsaAgreesWithModel) {
-  std::vector<Isa> isas = {Isa::scalar};
-  if (f90::chars::best_isa() >= Isa::ssse3) isas.push_back(Isa::ssse3);
-  if (f90::chars::best_isa() >= Isa::avx2) isas.push_back(Isa::avx2);
+  // Every level the CPU has: the table's row for each, not only the passes.
+  const std::vector<Isa> isas = f90test::isa_levels(
+      {Isa::scalar, Isa::sse2, Isa::sse3, Isa::ssse3, Isa::avx2, Isa::avx512});
   std::mt19937 rng(2501);
   for (int round = 0; round < 3000; ++round) {
     // A set of distinct codes; the string mostly from one side of it, with
