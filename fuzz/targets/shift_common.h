@@ -6,6 +6,8 @@
 #include <climits>
 
 #include "array/shift.h"
+#include "array/shift_plan.h"
+#include "cpu.h"
 #include "entries.h"
 #include "harness.h"
 
@@ -42,21 +44,34 @@ inline int64_t pick_shift_value(FDP& in, int64_t n, uint32_t width) {
   return v;
 }
 
-// The paths both routines may take, for this call: the widest the CPU has
-// or a narrower set, and the bands of lines at the default sizes, with
-// results streamed, or never, so that the small operands here reach every
-// path.
+// The kernels both routines may take, for this call: an instruction-set
+// cap (never above the level the target started with, so that a run under
+// F90_ISA keeps to it), and a tuning that sends the small operands here to
+// every kernel: the reference path, the stretch kernels for small tiles,
+// merged groups on short stretches, the stretch lists or the pass over the
+// lines, bands at every size (streamed or not) or never, several tiles and
+// bands' column tables filled again.
 inline void pick_paths(FDP& in) {
-  static const f90::PackIsa kIsas[] = {f90::PackIsa::avx512, f90::PackIsa::avx2, f90::PackIsa::sse2,
-                                       f90::PackIsa::none};
-  f90::ShiftPaths p;
-  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 1: p.band_stream_bytes = 0; break;
-    case 2: p.gather_from = 0, p.gather_below = INT64_MAX; break;
-    case 3: p.isa = kIsas[in.ConsumeIntegralInRange<int>(1, 3)]; break;
+  static const cpu::Isa start = cpu::isa();
+  static const cpu::Isa kCaps[] = {cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::sse2, cpu::Isa::scalar};
+  const cpu::Isa cap = kCaps[in.ConsumeIntegralInRange<int>(0, 3)];
+  cpu::set_cap(cap < start ? cap : start);
+  f90::ShiftTuning t = f90::kShiftTuning;
+  const uint32_t knobs = in.ConsumeIntegral<uint16_t>();
+  if (knobs & 1) t.tiles_from_lines = INT64_MAX;
+  if (knobs & 2) t.small_tile = 0;
+  if (knobs & 4) t.merge_stretch = 1;
+  if (knobs & 8) t.event_indices = 0;
+  if (knobs & 16) t.short_stretch = knobs & 32 ? 0 : 1000;
+  if (knobs & 64) t.tile_lines = t.far_tile_lines = 1 + (knobs >> 12);
+  if (knobs & 128) t.band_columns = 24, t.band_chunk = 2;
+  switch (knobs >> 8 & 3) {
+    case 1: t.band_stream_bytes = 0; break;
+    case 2: t.gather_from_bytes = 0, t.gather_below_bytes = INT64_MAX; break;
+    case 3: t.gather_from_bytes = t.gather_below_bytes = 0; break;
     default: break;
   }
-  f90::cshift_paths = f90::eoshift_paths = p;
+  f90::cshift_tuning = f90::eoshift_tuning = t;
 }
 
 inline ShiftCall decode_shift_call(FDP& in, Rng& rng, bool with_shift_lines) {

@@ -13,13 +13,14 @@
 // addition of n for -n <= v < 2n and by a remainder only beyond.
 //
 // A shift shared by every line moves the two rectangular blocks of the
-// result at once (see shift.h); per-line shifts move each line in two runs,
-// along an outer DIM in tiles of neighbouring lines.
+// result at once (see shift.h); per-line shifts move each line in two
+// phases (shift_lines.h).
 #include "array/shift.h"
+#include "array/shift_lines.h"
 #include "common/elem_calls.h"
 
-// CSHIFT's paths (shift.h): defined here, for the tests that lower them.
-f90::ShiftPaths f90::cshift_paths;
+// CSHIFT's tuning (shift_plan.h): defined here, for the tests that lower it.
+f90::ShiftTuning f90::cshift_tuning = f90::kShiftTuning;
 
 namespace {
 
@@ -56,31 +57,16 @@ void rotate_all(const ShiftSetup& st, int64_t s) {
   f90::move_block<K>(f90::block_along_dim(st, 0, s, n - s), st.bytes());
 }
 
-// Per-line shifts along DIM 1: each line in its two runs.
+// Per-line shifts: each line in two phases, result element k taking
+// ARRAY element k + s before the line's split n - s, k + s - n from there.
+// Offsets and indices in the pointers' width: the lines lie in ARRAY.
 template <uint32_t K>
 void rotate_lines(ShiftSetup st) {
-  const int64_t n = st.n(), rs = st.result.stride[st.dim], as = st.array.stride[st.dim];
-  const uint32_t bytes = st.bytes();
-  f90::walk_lines(st.rank, st.dim, st.extent,
-                  std::array<f90::WalkArray*, 3>{&st.result, &st.array, &st.shift},
-                  [&](const std::array<char*, 3>& o) {
-                    const int64_t s = reduce(st.shift_arg.read(o[2]), n);
-                    f90::Mover<K>::line(o[0] + (n - s) * rs, rs, o[1], as, s, bytes);
-                    f90::Mover<K>::line(o[0], rs, o[1] + s * as, as, n - s, bytes);
-                  });
-}
-
-// Per-line shifts along another DIM: tiles of neighbouring lines (shift.h),
-// each line in two phases: result element k takes ARRAY element k + s
-// before the line's split n - s, k + s - n from there. Offsets and
-// indices in the pointers' width: a tile's lines lie in ARRAY.
-template <uint32_t K>
-void rotate_line_tiles(ShiftSetup st) {
   const int32_t n = static_cast<int32_t>(st.n());
   const ptrdiff_t as = static_cast<ptrdiff_t>(st.array.stride[st.dim]), wrap = n * as;
   const ptrdiff_t a0 = static_cast<ptrdiff_t>(st.array.stride[0]), s0 = static_cast<ptrdiff_t>(st.shift.stride[0]);
   const f90::ShiftArg arg = st.shift_arg;
-  f90::move_line_tiles<K>(
+  f90::move_shift_lines<K>(
       st, std::array<f90::WalkArray*, 3>{&st.result, &st.array, &st.shift},
       [=](const std::array<char*, 3>& o, ptrdiff_t count, f90::TileLine* line) {
         const char* sh = o[2];
@@ -92,7 +78,7 @@ void rotate_line_tiles(ShiftSetup st) {
           *line = {n - s, n, {before, after, after}, s};
         }
       },
-      0, f90::cshift_paths, f90::BandEnds::wrap);
+      f90::cshift_tuning, 0, f90::BandEnds::wrap);
 }
 
 // The small-call path: a contiguous rank-1 ARRAY rotated into a contiguous
@@ -131,11 +117,7 @@ void cshift(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDescr
     if (st.rank == 1) {
       rotate_all<K>(st, rank1_shift(st.shift_arg, st.n()));
     } else if (st.per_line(sh.rank())) {
-      if (st.dim == 0) {
-        rotate_lines<K>(st);
-      } else {
-        rotate_line_tiles<K>(st);
-      }
+      rotate_lines<K>(st);
     } else {
       rotate_all<K>(st, reduce(st.shift_arg.first(), st.n()));
     }

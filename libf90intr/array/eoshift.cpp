@@ -17,9 +17,10 @@
 //
 // When every line has the same shift and boundary, the result is one block
 // of ARRAY and one block of boundary values (see shift.h); otherwise each
-// line is filled and moved on its own, the boundary value of a word element
-// being read once per line.
+// line has three phases (shift_lines.h), the boundary value of a word
+// element being read once per line.
 #include "array/shift.h"
+#include "array/shift_lines.h"
 
 // Default boundaries: all bytes zero, never written.
 const unsigned char defaulti1[1] = {};
@@ -36,8 +37,8 @@ const unsigned char defaultl8[8] = {};
 const unsigned char defaultc8[16] = {};
 const unsigned char defaultr16[16] = {};
 
-// EOSHIFT's paths (shift.h): defined here, for the tests that lower them.
-f90::ShiftPaths f90::eoshift_paths;
+// EOSHIFT's tuning (shift_plan.h): defined here, for the tests that lower it.
+f90::ShiftTuning f90::eoshift_tuning = f90::kShiftTuning;
 
 namespace {
 
@@ -120,42 +121,12 @@ void shift_all(const ShiftSetup& st, int64_t s, const Boundary& b) {
   }
 }
 
-// Each line with its own shift and boundary, along DIM 1. `boundary` walks
-// with the lines when BOUNDARY is an array; `fixed` is the boundary
-// otherwise.
+// Each line with its own shift and boundary, in three phases: the boundary
+// value, result elements lo .. hi-1 from ARRAY (element k from k + s), the
+// boundary value. `boundary` walks with the lines when BOUNDARY is an
+// array; `fixed` is the boundary otherwise.
 template <uint32_t K>
 void shift_lines(ShiftSetup st, f90::WalkArray boundary, bool per_line_boundary,
-                 const Boundary& fixed) {
-  const int64_t n = st.n(), rs = st.result.stride[st.dim], as = st.array.stride[st.dim];
-  const uint32_t bytes = st.bytes();
-  f90::walk_lines(
-      st.rank, st.dim, st.extent,
-      std::array<f90::WalkArray*, 4>{&st.result, &st.array, &st.shift, &boundary},
-      [&](const std::array<char*, 4>& o) {
-        const int64_t s = clamp(st.shift_arg.read(o[2]), n);
-        Boundary b = per_line_boundary ? Boundary{o[3], 0} : fixed;
-        alignas(8) char word_value[32];
-        if constexpr (K != 0) {  // read once per line
-          if (b.value != nullptr) {
-            std::memcpy(word_value, b.value, K);
-            b.value = word_value;
-          }
-        }
-        if (s >= 0) {
-          fill_run<K>(o[0] + (n - s) * rs, rs, s, b, bytes);
-          f90::Mover<K>::line(o[0], rs, o[1] + s * as, as, n - s, bytes);
-        } else {
-          fill_run<K>(o[0], rs, -s, b, bytes);
-          f90::Mover<K>::line(o[0] - s * rs, rs, o[1], as, n + s, bytes);
-        }
-      });
-}
-
-// The same along another DIM: tiles of neighbouring lines (shift.h), each
-// line in three phases: the boundary value, result elements lo .. hi-1 from
-// ARRAY (element k from k + s), the boundary value.
-template <uint32_t K>
-void shift_line_tiles(ShiftSetup st, f90::WalkArray boundary, bool per_line_boundary,
                       const Boundary& fixed) {
   const int32_t n = static_cast<int32_t>(st.n());
   const ptrdiff_t as = static_cast<ptrdiff_t>(st.array.stride[st.dim]), a0 = static_cast<ptrdiff_t>(st.array.stride[0]);
@@ -166,7 +137,7 @@ void shift_line_tiles(ShiftSetup st, f90::WalkArray boundary, bool per_line_boun
   const f90::TilePhase value0 =
       fixed.value != nullptr || per_line_boundary ? f90::TilePhase{f90::TilePhase::fixed_value, {.element = fixed.value}}
                                                   : f90::TilePhase{f90::TilePhase::fill_bytes, {.off = 0}};
-  f90::move_line_tiles<K>(
+  f90::move_shift_lines<K>(
       st, std::array<f90::WalkArray*, 4>{&st.result, &st.array, &st.shift, &boundary},
       [=](const std::array<char*, 4>& o, ptrdiff_t count, f90::TileLine* line) {
         const char* sh = o[2];
@@ -182,7 +153,7 @@ void shift_line_tiles(ShiftSetup st, f90::WalkArray boundary, bool per_line_boun
           *line = {s < 0 ? -s : 0, s < 0 ? n : n - s, {value, from, value}, s};
         }
       },
-      fixed.fill, f90::eoshift_paths, f90::BandEnds::boundary);
+      f90::eoshift_tuning, fixed.fill, f90::BandEnds::boundary);
 }
 
 }  // namespace
@@ -216,10 +187,8 @@ void eoshift(F90ArrayDescriptor* result, F90ArrayDescriptor* array, F90ArrayDesc
     constexpr uint32_t K = decltype(width)::value;
     if (!per_line_boundary && !st.per_line(sh.rank())) {
       shift_all<K>(st, clamp(st.shift_arg.first(), st.n()), fixed);
-    } else if (st.dim == 0) {
-      shift_lines<K>(st, bwalk, per_line_boundary, fixed);
     } else {
-      shift_line_tiles<K>(st, bwalk, per_line_boundary, fixed);
+      shift_lines<K>(st, bwalk, per_line_boundary, fixed);
     }
   });
 }

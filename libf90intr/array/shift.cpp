@@ -1,4 +1,4 @@
-// The set-up CSHIFT and EOSHIFT share, and the merging of block dimensions.
+// The set-up CSHIFT and EOSHIFT share.
 #include "array/shift.h"
 
 #include "array/result.h"

@@ -18,6 +18,7 @@
 
 #include "array/construct.h"
 #include "array/shift.h"
+#include "array/shift_plan.h"
 #include "array/transfer.h"
 #include "array/transpose.h"
 #include "descriptor_builder.h"
@@ -258,18 +259,27 @@ const LineShiftCase kLineShifts[] = {
 };
 
 TEST_F(MovesLarge, PerLineShiftsAlongTheSecondDimension) {
-  const PathsAtEnd<f90::ShiftPaths> restore_cshift{f90::cshift_paths}, restore_eoshift{f90::eoshift_paths};
+  const PathsAtEnd<f90::ShiftTuning> restore_cshift{f90::cshift_tuning}, restore_eoshift{f90::eoshift_tuning};
   std::mt19937 rng(36);
   // Every path the CPU has: bands of lines (stored plainly and streamed), merged groups, SSE2 gathers,
-  // plain moves, each at every size.
-  const f90::ShiftPaths passes[] = {{f90::PackIsa::avx512, 0, 0, INT64_MAX},
-                                    {f90::PackIsa::avx512, 0, 0, 0},
-                                    {f90::PackIsa::avx512, 0, INT64_MAX, INT64_MAX},
-                                    {f90::PackIsa::sse2, 0, INT64_MAX, INT64_MAX},
-                                    {f90::PackIsa::none, 0, INT64_MAX, INT64_MAX}};
-  for (const f90::ShiftPaths& pass : passes) {
-    const f90::PackIsa limit = pass.isa;
-    f90::cshift_paths = f90::eoshift_paths = pass;
+  // AVX2 fills and quads, plain moves, the reference path, each at every size.
+  struct Pass {
+    cpu::Isa cap;
+    int64_t gather_from, gather_below, band_stream, tiles_from_lines;
+  } const passes[] = {{cpu::Isa::avx512, 0, 0, INT64_MAX, 2},         {cpu::Isa::avx512, 0, 0, 0, 2},
+                      {cpu::Isa::avx512, 0, INT64_MAX, INT64_MAX, 2}, {cpu::Isa::avx2, 0, INT64_MAX, INT64_MAX, 2},
+                      {cpu::Isa::sse2, 0, INT64_MAX, INT64_MAX, 2},   {cpu::Isa::scalar, 0, INT64_MAX, INT64_MAX, 2},
+                      {cpu::Isa::avx512, 0, 0, INT64_MAX, INT32_MAX}};
+  for (const Pass& pass : passes) {
+    if (pass.cap > cpu::isa()) continue;  // above the level the suite runs at
+    const f90test::IsaCap cap(pass.cap);
+    const int limit = static_cast<int>(pass.cap);
+    f90::ShiftTuning t = f90::kShiftTuning;
+    t.gather_from_bytes = pass.gather_from;
+    t.gather_below_bytes = pass.gather_below;
+    t.band_stream_bytes = pass.band_stream;
+    t.tiles_from_lines = pass.tiles_from_lines;
+    f90::cshift_tuning = f90::eoshift_tuning = t;
     for (const bool circular : {true, false}) {
       for (const auto& c : kLineShifts) {
         Runtime::reset();

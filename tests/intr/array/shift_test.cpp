@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "array/shift_plan.h"
+#include "cpu.h"
+#include "isa_levels.h"
+
 #include <random>
 #include <string>
 
@@ -345,19 +349,25 @@ int64_t read_shift(const char* p, int width, bool whole) {
 
 enum class Op { kCshift, kEoshift };
 
-void random_trial(std::mt19937& rng, Op op, int trial) {
+// `wide`: ranks 2 and 3 with up to 70 lines across dimension 0, so that
+// the tiles hold merged groups and bands of lines.
+void random_trial(std::mt19937& rng, Op op, int trial, bool wide = false) {
   const ElemType types[] = {ElemType::integer(1), ElemType::integer(2), ElemType::integer(4),
                             ElemType::real(8),    ElemType::real(16),   ElemType::complex(32),
                             ElemType::logical(1), ElemType::character(3), ElemType::character(0),
                             ElemType::derived_bytes(5), ElemType::derived_words(3)};
-  const ElemType t = types[rng() % std::size(types)];
-  const int rank = 1 + static_cast<int>(rng() % 7);
+  // Wide trials mostly take 4- and 8-byte elements whose lines lie side by
+  // side, which the merged groups and bands need.
+  const ElemType t = wide && rng() % 4 != 0 ? (rng() % 2 ? ElemType::integer(4) : ElemType::real(8))
+                                             : types[rng() % std::size(types)];
+  const int rank = wide ? 2 + static_cast<int>(rng() % 2) : 1 + static_cast<int>(rng() % 7);
   std::vector<int32_t> ext(rank), step(rank), rstep(rank);
   for (int d = 0; d < rank; ++d) {
-    ext[d] = 1 + static_cast<int32_t>(rng() % (rank > 4 ? 2 : 4));
+    ext[d] = 1 + static_cast<int32_t>(rng() % (wide ? (d == 0 ? 70 : 12) : rank > 4 ? 2 : 4));
     step[d] = static_cast<int32_t>(rng() % 5) - 2;
     if (step[d] == 0) step[d] = 1;
     rstep[d] = 1 + static_cast<int32_t>(rng() % 2);
+    if (wide && d == 0 && rng() % 8 != 0) step[d] = rstep[d] = 1;
   }
   const int dim = static_cast<int>(rng() % rank);
   const int32_t dim1 = dim + 1;
@@ -384,8 +394,12 @@ void random_trial(std::mt19937& rng, Op op, int trial) {
   std::vector<int32_t> sstep(other.size());
   for (auto& s : sstep) s = static_cast<int32_t>(rng() % 3) - 1 == 0 ? 1 : -1;
   TestArray shift_arr(ElemType::integer(sw), shift_array ? other : std::vector<int32_t>{}, {}, sstep);
+  // Wide trials: half of them runs of equal shifts within a few values of
+  // each other, as neighbouring lines that share ARRAY's columns.
+  const int64_t base = random_shift(), run = 1 + static_cast<int64_t>(rng() % 24), span = 1 + rng() % 3;
+  const bool runs = wide && rng() % 2 == 0;
   for (int64_t k = 0; k < shift_arr.size(); ++k) {
-    const int64_t v = random_shift();
+    const int64_t v = runs ? base + k / run % static_cast<int64_t>(span) : random_shift();
     std::memcpy(shift_arr.at_linear(k), &v, static_cast<size_t>(sw));
   }
 
@@ -458,6 +472,49 @@ TEST_F(ShiftTest, RandomRanksAgainstNaiveEoshift) {
   for (int trial = 0; trial < 400; ++trial) {
     Runtime::reset();
     random_trial(rng, Op::kEoshift, trial);
+  }
+}
+
+// The random trials again through every kernel of the line tiles under
+// every instruction-set cap: each tuning sends these small operands to
+// kernels that otherwise serve only large ones.
+TEST_F(ShiftTest, RandomRanksThroughEveryKernelAndCap) {
+  const struct AtEnd {
+    f90::ShiftTuning cshift = f90::cshift_tuning, eoshift = f90::eoshift_tuning;
+    ~AtEnd() {
+      f90::cshift_tuning = cshift;
+      f90::eoshift_tuning = eoshift;
+    }
+  } restore;
+  struct Route {
+    const char* what;
+    void (*set)(f90::ShiftTuning&);
+  } const routes[] = {
+      {"reference path", [](f90::ShiftTuning& t) { t.tiles_from_lines = INT64_MAX; }},
+      {"stretches", [](f90::ShiftTuning& t) { t.small_tile = 0; }},
+      {"stretches by passes, merged",
+       [](f90::ShiftTuning& t) { t.small_tile = 0, t.merge_stretch = 1, t.event_indices = 0, t.short_stretch = 0; }},
+      {"element by element", [](f90::ShiftTuning& t) { t.small_tile = 0, t.short_stretch = 1000; }},
+      {"bands in small tiles, streamed, columns refilled",
+       [](f90::ShiftTuning& t) {
+         t.gather_from_bytes = t.gather_below_bytes = t.band_stream_bytes = 0;
+         t.tile_lines = t.far_tile_lines = 3, t.band_columns = 24, t.band_chunk = 2;
+       }},
+  };
+  std::mt19937 rng(79);
+  for (const cpu::Isa level :
+       f90test::isa_levels({cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::sse2, cpu::Isa::scalar})) {
+    const f90test::IsaCap cap(level);
+    for (const Route& route : routes) {
+      f90::ShiftTuning t = f90::kShiftTuning;
+      route.set(t);
+      f90::cshift_tuning = f90::eoshift_tuning = t;
+      SCOPED_TRACE(std::string(route.what) + " under " + cpu::name(cpu::isa()));
+      for (int trial = 0; trial < 150; ++trial) {
+        Runtime::reset();
+        random_trial(rng, trial % 2 == 0 ? Op::kCshift : Op::kEoshift, trial, true);
+      }
+    }
   }
 }
 
