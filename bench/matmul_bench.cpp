@@ -1,9 +1,9 @@
 // GEMM and GEMV kernels against the x87 peak measured in the same run.
 //
-// The peak: seven independent register-only x87 chains (s = s*m; s = s + m,
-// every operand in a register), operations per second. Each kernel reports
-// GFLOP/s (2 M N K per product, 2 M N per GEMV; a complex term counts 8)
-// and `peak`, its flop rate over that operation rate. Square contiguous
+// The peak: the x87 multiply-add limit (matmul_limits.h: loads folded into
+// fmul, seven independent accumulators), flops per second. Each kernel
+// reports FLOP/s (2 M N K per product, 2 M N per GEMV; a complex term
+// counts 8) and `peak`, its flop rate over that limit. Square contiguous
 // matrices of 250, 500, 1000 and 2000, operands in range (no zero, NaN or
 // infinity), under the control word the counter name gives:
 //   _SGEMMX/column_*: A stored by columns (the column order);
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "f90/matmul.h"
+#include "matmul_limits.h"
 #include "x87.h"
 
 #ifdef F90_BENCH_GFORTRAN
@@ -31,40 +32,6 @@ extern "C" void f90bench_gfortran_matmul(const double* a, const double* b, doubl
 #endif
 
 namespace {
-
-// Operations per second of seven independent x87 chains held in registers.
-double x87_peak() {
-  static const double peak = [] {
-    const double m = 0.5;
-    const uint32_t iters = 1000000;
-    double best = 0;
-    for (int rep = 0; rep < 40; ++rep) {  // the best of many: the machine is shared
-      const auto t0 = std::chrono::steady_clock::now();
-      uint32_t count = iters;
-      __asm__ volatile(
-          "fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
-          "fldl %1\n"
-          "1:\n\t"
-          "fmul %%st, %%st(1)\n\tfmul %%st, %%st(2)\n\tfmul %%st, %%st(3)\n\t"
-          "fmul %%st, %%st(4)\n\tfmul %%st, %%st(5)\n\tfmul %%st, %%st(6)\n\t"
-          "fmul %%st, %%st(7)\n\t"
-          "fadd %%st, %%st(1)\n\tfadd %%st, %%st(2)\n\tfadd %%st, %%st(3)\n\t"
-          "fadd %%st, %%st(4)\n\tfadd %%st, %%st(5)\n\tfadd %%st, %%st(6)\n\t"
-          "fadd %%st, %%st(7)\n\t"
-          "decl %0\n\t"
-          "jnz 1b\n\t"
-          "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\t"
-          "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)"
-          : "+r"(count)
-          : "m"(m)
-          : "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
-      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      best = std::max(best, 14.0 * iters / s);
-    }
-    return best;
-  }();
-  return peak;
-}
 
 template <class T>
 std::vector<T> random_values(size_t n, uint32_t seed) {
@@ -78,7 +45,8 @@ std::vector<T> random_values(size_t n, uint32_t seed) {
 void report(benchmark::State& state, double flops_per_call) {
   const double flops = flops_per_call * static_cast<double>(state.iterations());
   state.counters["FLOP"] = benchmark::Counter(flops, benchmark::Counter::kIsRate);  // "12.3G/s"
-  state.counters["peak"] = benchmark::Counter(flops / x87_peak(), benchmark::Counter::kIsRate);
+  state.counters["peak"] =
+      benchmark::Counter(flops / f90bench::x87_peak(), benchmark::Counter::kIsRate);
 }
 
 // REAL*8 product; row_wise stores A by rows (the inner-product order).

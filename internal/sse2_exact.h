@@ -33,6 +33,23 @@
 
 namespace x87 {
 
+// The one MXCSR switch of SSE2 arithmetic standing in for the x87 under
+// control word cw: every exception masked, every flag clear, no
+// flush-to-zero and no denormals-are-zero, and the control word's rounding
+// mode in MXCSR's rounding field (both fields code nearest, down, up and
+// toward zero alike). enter_mxcsr() returns the caller's MXCSR for
+// leave_mxcsr(). No destructor: the callers stay free of unwinding code.
+inline constexpr uint32_t kMxcsrMasks = 0x1f80;
+inline constexpr uint32_t mxcsr_for(uint16_t cw) {
+  return kMxcsrMasks | (static_cast<uint32_t>((cw >> 10) & 3) << 13);
+}
+[[gnu::target("sse")]] inline uint32_t enter_mxcsr(uint16_t cw) {
+  const uint32_t saved = _mm_getcsr();
+  _mm_setcsr(mxcsr_for(cw));
+  return saved;
+}
+[[gnu::target("sse")]] inline void leave_mxcsr(uint32_t saved) { _mm_setcsr(saved); }
+
 // begin() switches MXCSR to the control word's rounding, every exception
 // masked and every flag clear, when SSE2 is present and the control word
 // selects 53-bit precision with every exception masked; otherwise it returns
@@ -44,15 +61,14 @@ class Sse2AsX87 {
   bool begin() {
     const uint16_t cw = get_cw();
     if ((cw & 0x3f) != 0x3f || ((cw >> 8) & 3) != 2 || !cpu::has(cpu::Isa::sse2)) return false;
-    saved_ = csr();
-    set_csr(kMasks | (static_cast<uint32_t>((cw >> 10) & 3) << 13));
+    saved_ = enter_mxcsr(cw);
     return true;
   }
 
   // After the SSE2 run; nan: one of its final values is a NaN.
   bool end(bool nan) {
     const uint32_t flags = csr();
-    set_csr(saved_);
+    leave_mxcsr(saved_);
     return accepted(flags, nan);
   }
 
@@ -67,7 +83,7 @@ class Sse2AsX87 {
   }
 
  private:
-  static constexpr uint32_t kMasks = 0x1f80, kInvalid = 0x01, kDenormal = 0x02,
+  static constexpr uint32_t kInvalid = 0x01, kDenormal = 0x02,
                             kOverflow = 0x08, kUnderflow = 0x10, kInexact = 0x20, kFlags = 0x3f;
   static bool accepted(uint32_t flags, bool nan) {
     if (nan || (flags & (kInvalid | kDenormal | kOverflow | kUnderflow)) != 0) return false;

@@ -1,5 +1,6 @@
 // MATMUL, every _MATMUL_ driver (and through them _premult and the kernels
-// they choose), with the transposition flags, caller-supplied and
+// they choose, the lane kernels of each instruction set included: run it
+// under each F90_ISA cap), with the transposition flags, caller-supplied and
 // unallocated results and sections of any steps, against
 // kit/matmul_model.h.
 // needs: _MATMUL_S4S4 _MATMUL_SS _MATMUL_DD _MATMUL_C4C4 _MATMUL_CC _MATMUL_ZZ _MATMUL_S4S _MATMUL_SS4
@@ -150,7 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // dimensions whatever its rank; a rank-0 operand has none.
   const int ua = ta && ra >= 1 ? 2 : ra, ub = tb && rb >= 1 ? 2 : rb;
   const bool rank_ok = ra >= 1 && rb >= 1 && ua <= 2 && ub <= 2 && ua + ub >= 3;
-  int32_t m = pick_extent(in), n = pick_extent(in), kk = pick_extent(in);
+  // One input in eight: a product large enough for the lane kernels (M, N
+  // >= 8 and M N K >= 2^15), called under the 53-bit control word they
+  // need; the values, small integers, pass their operand scan.
+  const bool lane_sized = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+  const auto extent = [&] {
+    return lane_sized ? in.ConsumeIntegralInRange<int32_t>(32, 42) : pick_extent(in);
+  };
+  int32_t m = extent(), n = extent(), kk = extent();
   // A transposed rank-1 operand is a row: one row of A, or B's one row.
   if (ta && ra == 1) m = 1;
   if (tb && rb == 1) kk = 1;
@@ -220,7 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static_cast<long long>(pn), static_cast<long long>(pk));
 
   snapshot(r);
+  uint16_t saved_cw;
+  const uint16_t lane_cw = 0x127f;
+  __asm__ volatile("fnstcw %0" : "=m"(saved_cw));
+  if (lane_sized) __asm__ volatile("fldcw %0" : : "m"(lane_cw));
   ent.fn(r.desc, a.desc, b.desc, flags);
+  __asm__ volatile("fldcw %0" : : "m"(saved_cw));
 
   if (hostile) {
     verify_untouched(ent.name, {hostile});

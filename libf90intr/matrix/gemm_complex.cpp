@@ -8,8 +8,22 @@
 #include "matrix/gemm_loops.h"
 #include "matrix/gemm_terms.h"
 #include "matrix/kernels.h"
+#include "matrix/lanes.h"
+#include "x87.h"
 
 using namespace f90::matrix;
 
-void cgemmx(F90_GEMM_PARAMS) { gemm<ComplexKind<double>>(F90_GEMM_READ); }
-void c4gemmx(F90_GEMM_PARAMS) { gemm<ComplexKind<float>>(F90_GEMM_READ); }
+// Both take lanes of doubles where they give the same bits
+// (matrix/lanes.cpp).
+void cgemmx(F90_GEMM_PARAMS) {
+  const GemmCall g = F90_GEMM_READ;
+  const uint16_t cw = x87::get_cw();
+  if (!lanes_exact(g, LaneElem::complex16, cw) || !lanes_gemm(g, LaneElem::complex16, cw))
+    gemm<ComplexKind<double>>(g);
+}
+void c4gemmx(F90_GEMM_PARAMS) {
+  const GemmCall g = F90_GEMM_READ;
+  const uint16_t cw = x87::get_cw();
+  if (!lanes_exact(g, LaneElem::complex8, cw) || !lanes_gemm(g, LaneElem::complex8, cw))
+    gemm<ComplexKind<float>>(g);
+}

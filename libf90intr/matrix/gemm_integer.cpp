@@ -9,15 +9,27 @@
 #include "matrix/gemm_loops.h"
 #include "matrix/gemm_terms.h"
 #include "matrix/kernels.h"
+#include "matrix/lanes.h"
 
 using namespace f90::matrix;
 
-void i4gemmx(F90_GEMM_PARAMS) { gemm<IntegerKind<int32_t, int32_t>>(F90_GEMM_READ); }
-void i4i2gemmx(F90_GEMM_PARAMS) { gemm<IntegerKind<int32_t, int16_t>>(F90_GEMM_READ); }
-void i4i1gemmx(F90_GEMM_PARAMS) { gemm<IntegerKind<int32_t, int8_t>>(F90_GEMM_READ); }
-void i2gemmx(F90_GEMM_PARAMS) { gemm<IntegerKind<int16_t, int16_t>>(F90_GEMM_READ); }
-void i2i1gemmx(F90_GEMM_PARAMS) { gemm<IntegerKind<int16_t, int8_t>>(F90_GEMM_READ); }
-void i1gemmx(F90_GEMM_PARAMS) { gemm<IntegerKind<int8_t, int8_t>>(F90_GEMM_READ); }
+namespace {
+
+// INTEGER*1/2/4: lanes of 32-bit integers where the CPU has them
+// (matrix/lanes.cpp), else the plain loops.
+template <class TA, class TB>
+void small_int_gemm(const GemmCall& g) {
+  if (!int_lanes_gemm<TA, TB>(g)) gemm<IntegerKind<TA, TB>>(g);
+}
+
+}  // namespace
+
+void i4gemmx(F90_GEMM_PARAMS) { small_int_gemm<int32_t, int32_t>(F90_GEMM_READ); }
+void i4i2gemmx(F90_GEMM_PARAMS) { small_int_gemm<int32_t, int16_t>(F90_GEMM_READ); }
+void i4i1gemmx(F90_GEMM_PARAMS) { small_int_gemm<int32_t, int8_t>(F90_GEMM_READ); }
+void i2gemmx(F90_GEMM_PARAMS) { small_int_gemm<int16_t, int16_t>(F90_GEMM_READ); }
+void i2i1gemmx(F90_GEMM_PARAMS) { small_int_gemm<int16_t, int8_t>(F90_GEMM_READ); }
+void i1gemmx(F90_GEMM_PARAMS) { small_int_gemm<int8_t, int8_t>(F90_GEMM_READ); }
 void jgemmx(F90_GEMM_PARAMS) { gemm<Integer8Kind<int64_t>>(F90_GEMM_READ); }
 void ji4gemmx(F90_GEMM_PARAMS) { gemm<Integer8Kind<int32_t>>(F90_GEMM_READ); }
 void ji2gemmx(F90_GEMM_PARAMS) { gemm<Integer8Kind<int16_t>>(F90_GEMM_READ); }

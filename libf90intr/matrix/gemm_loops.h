@@ -4,10 +4,10 @@
 // Speed comes from the order of the loops only, never from the order of the
 // arithmetic: every C(i,j) receives exactly the terms, in exactly the order,
 // and with exactly the roundings of the plain loops.
-//  - Inner-product order: register tiles of 2 x 2 elements of C (four
-//    independent running values, each its own chain over k), in blocks of
-//    columns of B small enough to stay in the cache while the rows of A
-//    pass by.
+//  - Inner-product order: register tiles of 1 x 7 (a kind with that x87
+//    loop) or 2 x 2 elements of C (independent running values, each its own
+//    chain over k), in blocks of columns of B small enough to stay in the
+//    cache while the rows of A pass by.
 //  - Column order: C is zeroed first (C overlaps neither A nor B, so this
 //    equals zeroing each column just before its terms), then blocks of rows
 //    of C and of k, the k blocks in increasing order: a C element is a
@@ -88,17 +88,15 @@ inline void inner_tile(const GemmCall& g, int32_t i, int32_t j) {
       put<K>(element(g.c, i + r, g.cs1, j + q, g.cs2, S::c), s[r][q]);
 }
 
-// A 2 x 4 tile by the kind's own register loop (a kind with more registers
-// than the x87's eight).
+// A 1 x 7 tile by the kind's own register loop (seven running values in
+// x87 registers).
 template <class K>
-inline void inner_tile24(const GemmCall& g, int32_t i, int32_t j) {
+inline void inner_tile17(const GemmCall& g, int32_t i, int32_t j) {
   using S = Sizes<K>;
-  typename K::Acc s[8];
-  K::tile24(element(g.a, i, g.as1, 0, g.as2, S::a), step(g.as1, S::a), step(g.as2, S::a),
+  typename K::Acc s[7];
+  K::tile17(element(g.a, i, g.as1, 0, g.as2, S::a), step(g.as2, S::a),
             element(g.b, 0, g.bs1, j, g.bs2, S::b), step(g.bs2, S::b), step(g.bs1, S::b), g.k, s);
-  for (int q = 0; q < 4; ++q)
-    for (int r = 0; r < 2; ++r)
-      put<K>(element(g.c, i + r, g.cs1, j + q, g.cs2, S::c), s[2 * q + r]);
+  for (int q = 0; q < 7; ++q) put<K>(element(g.c, i, g.cs1, j + q, g.cs2, S::c), s[q]);
 }
 
 // Inner-product order (M, N, K > 0).
@@ -109,27 +107,35 @@ void inner_product_order(const GemmCall& g) {
   const int32_t jb = static_cast<int32_t>(std::max<int64_t>(2, (int64_t{128} << 10) / col_bytes));
   for (int32_t j0 = 0; j0 < g.n; j0 += std::min(jb, g.n - j0)) {
     const int32_t j1 = j0 + std::min(jb, g.n - j0);
+    int32_t jr = j0;  // the columns from jr on take the tiles of up to 2 x 2
+    if constexpr (requires(typename K::Acc* o) { K::tile17(0, 0, 0, 0, 0, 1, o); }) {
+      jr = j0 + (j1 - j0) / 7 * 7;
+      for (int32_t i = 0; i < g.m; ++i)
+        for (int32_t j = j0; j < jr; j += 7) inner_tile17<K>(g, i, j);
+    }
     int32_t i = 0;
     for (; i + 2 <= g.m; i += 2) {
-      int32_t j = j0;
-      if constexpr (requires(typename K::Acc* o) { K::tile24(0, 0, 0, 0, 0, 0, 1, o); }) {
-        for (; j + 4 <= j1; j += 4) inner_tile24<K>(g, i, j);
-      }
+      int32_t j = jr;
       for (; j + 2 <= j1; j += 2) inner_tile<K, 2, 2>(g, i, j);
       if (j < j1) inner_tile<K, 2, 1>(g, i, j);
     }
     if (i < g.m) {
-      int32_t j = j0;
+      int32_t j = jr;
       for (; j + 2 <= j1; j += 2) inner_tile<K, 1, 2>(g, i, j);
       if (j < j1) inner_tile<K, 1, 1>(g, i, j);
     }
   }
 }
 
-// C(i0 .. i0+len-1, j) takes the term A(i, k).f, one element after another.
+// C(i0 .. i0+len-1, j) takes the term A(i, k).f, one element after another
+// (by the kind's own register loop where it has one).
 template <class K>
 inline void column_run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t ai, int32_t len,
                        const typename K::Factor& f) {
+  if constexpr (requires { K::run(pc, ci, pa, ai, len, f); }) {
+    K::run(pc, ci, pa, ai, len, f);
+    return;
+  }
   for (int32_t i = 0; i < len; ++i, pc += ci, pa += ai) {
     typename K::Acc s = K::load(load_elem<typename K::C>(pc));
     K::term(s, load_elem<typename K::A>(pa), f);
@@ -154,35 +160,36 @@ void column_order(const GemmCall& g) {
       const int32_t k1 = k0 + std::min(kb, g.k - k0);
       for (int32_t j = 0; j < g.n; ++j) {
         const uintptr_t pc = element(g.c, i0, g.cs1, j, g.cs2, S::c);
-        if constexpr (requires { K::kRunTerms; }) {
-          // The kind takes up to kRunTerms passing terms per element at once,
-          // in increasing k, its running value exactly at C's kind between them.
-          uintptr_t pa[K::kRunTerms];
-          typename K::Factor f[K::kRunTerms];
-          int n = 0;
-          for (int32_t l = k0; l < k1; ++l) {
-            const typename K::B b =
-                load_elem<typename K::B>(element(g.b, l, g.bs1, j, g.bs2, S::b));
-            if (!K::passes(b)) continue;
-            pa[n] = element(g.a, i0, g.as1, l, g.as2, S::a);
-            f[n] = K::factor(b);
-            if (++n == K::kRunTerms) {
-              K::run_terms(pc, ci, pa, ai, len, f, n);
-              n = 0;
-            }
-          }
-          if (n > 0) K::run_terms(pc, ci, pa, ai, len, f, n);
-        } else {
-          for (int32_t l = k0; l < k1; ++l) {
-            const typename K::B b =
-                load_elem<typename K::B>(element(g.b, l, g.bs1, j, g.bs2, S::b));
-            if (!K::passes(b)) continue;
-            column_run<K>(pc, ci, element(g.a, i0, g.as1, l, g.as2, S::a), ai, len, K::factor(b));
-          }
+        for (int32_t l = k0; l < k1; ++l) {
+          const typename K::B b =
+              load_elem<typename K::B>(element(g.b, l, g.bs1, j, g.bs2, S::b));
+          if (!K::passes(b)) continue;
+          column_run<K>(pc, ci, element(g.a, i0, g.as1, l, g.as2, S::a), ai, len, K::factor(b));
         }
       }
     }
   }
+}
+
+// One C(i,j) of the column order by itself: from zero, every B(l,j) that
+// passes the kind's test adding its term in increasing l, the running value
+// at C's kind between terms. For a lane product whose bits can differ from
+// the column order's only where its skipping of zero multipliers decides
+// them (matrix/lanes.cpp).
+template <class K>
+void column_element(const GemmCall& g, int32_t i, int32_t j) {
+  using S = Sizes<K>;
+  typename K::Acc s = K::zero();
+  uintptr_t pa = element(g.a, i, g.as1, 0, g.as2, S::a);
+  uintptr_t pb = element(g.b, 0, g.bs1, j, g.bs2, S::b);
+  const uintptr_t ak = step(g.as2, S::a), bk = step(g.bs1, S::b);
+  for (int32_t l = 0; l < g.k; ++l, pa += ak, pb += bk) {
+    const typename K::B b = load_elem<typename K::B>(pb);
+    if (!K::passes(b)) continue;
+    K::term(s, load_elem<typename K::A>(pa), K::factor(b));
+    s = K::load(K::store(s));
+  }
+  put<K>(element(g.c, i, g.cs1, j, g.cs2, S::c), s);
 }
 
 // A GEMM kernel with the two loop orders. M or N of 0 returns at once; a

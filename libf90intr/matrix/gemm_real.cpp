@@ -9,27 +9,23 @@
 #include "matrix/gemm_loops.h"
 #include "matrix/gemm_terms.h"
 #include "matrix/kernels.h"
-#include "matrix/sse2_real.h"
+#include "matrix/lanes.h"
 #include "x87.h"
 
 using namespace f90::matrix;
 
-// REAL*8 by REAL*8 takes SSE2 lanes where they give the same bits.
+// REAL*8 by REAL*8 and REAL*4 by REAL*4 take lanes of doubles where they
+// give the same bits (matrix/lanes.cpp).
 void sgemmx(F90_GEMM_PARAMS) {
   const GemmCall g = F90_GEMM_READ;
   const uint16_t cw = x87::get_cw();
-  if (sse2_real8_exact(g, cw))
-    sse2_real8_gemm(g, cw);
-  else
+  if (!lanes_exact(g, LaneElem::real8, cw) || !lanes_gemm(g, LaneElem::real8, cw))
     gemm<RealKind<double, double>>(g);
 }
-// REAL*4 by REAL*4 likewise.
 void s4gemmx(F90_GEMM_PARAMS) {
   const GemmCall g = F90_GEMM_READ;
   const uint16_t cw = x87::get_cw();
-  if (sse2_real4_exact(g, cw))
-    sse2_real4_gemm(g, cw);
-  else
+  if (!lanes_exact(g, LaneElem::real4, cw) || !lanes_gemm(g, LaneElem::real4, cw))
     gemm<RealKind<float, float>>(g);
 }
 void s4sgemmx(F90_GEMM_PARAMS) { gemm<RealKind<float, double>>(F90_GEMM_READ); }

@@ -55,6 +55,28 @@ inline void store_rounded(uintptr_t p, long double v) {
     __asm__("fstps %0" : "=m"(*q) : "t"(v) : "st");
 }
 
+// Runs the register loop LOOP(LDA, MULB) with its OPERANDS, LDA the x87
+// load of A's kind TA (fldl, flds, fildl, filds) and MULB the multiply by
+// an element of B's kind TB in memory (fmull, fmuls).
+#define F90_X87_BY_KINDS(LOOP, OPERANDS)                                               \
+  do {                                                                                 \
+    constexpr bool b8 = sizeof(TB) == 8;                                               \
+    if constexpr (std::is_same_v<TA, double>) {                                        \
+      if constexpr (b8) __asm__ volatile(LOOP("fldl", "fmull") OPERANDS);              \
+      else __asm__ volatile(LOOP("fldl", "fmuls") OPERANDS);                           \
+    } else if constexpr (std::is_same_v<TA, float>) {                                  \
+      if constexpr (b8) __asm__ volatile(LOOP("flds", "fmull") OPERANDS);              \
+      else __asm__ volatile(LOOP("flds", "fmuls") OPERANDS);                           \
+    } else if constexpr (std::is_same_v<TA, int32_t>) {                                \
+      if constexpr (b8) __asm__ volatile(LOOP("fildl", "fmull") OPERANDS);             \
+      else __asm__ volatile(LOOP("fildl", "fmuls") OPERANDS);                          \
+    } else {                                                                           \
+      static_assert(std::is_same_v<TA, int16_t>);                                      \
+      if constexpr (b8) __asm__ volatile(LOOP("filds", "fmull") OPERANDS);             \
+      else __asm__ volatile(LOOP("filds", "fmuls") OPERANDS);                          \
+    }                                                                                  \
+  } while (0)
+
 // The running values of a 2 x 2 tile of C over k = 1..K (K >= 1), each
 // started from +0 and taking s + A(i,k).B(k,j) term by term, held in four
 // x87 registers: the instructions a compiler would emit for the plain
@@ -78,24 +100,96 @@ inline void x87_tile22(uintptr_t pa, uintptr_t da, uintptr_t ak, uintptr_t pb, u
     [s2] "=m"(out[2]), [s3] "=m"(out[3])                                                    \
   : [da] "r"(da), [db] "r"(db), [ak] "rm"(ak), [bk] "rm"(bk)                               \
   : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
-  constexpr bool b8 = sizeof(TB) == 8;
-  if constexpr (std::is_same_v<TA, double>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("fldl", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("fldl", "fmuls") F90_TILE22_OPERANDS);
-  } else if constexpr (std::is_same_v<TA, float>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("flds", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("flds", "fmuls") F90_TILE22_OPERANDS);
-  } else if constexpr (std::is_same_v<TA, int32_t>) {
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("fildl", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("fildl", "fmuls") F90_TILE22_OPERANDS);
-  } else {
-    static_assert(std::is_same_v<TA, int16_t>);
-    if constexpr (b8) __asm__ volatile(F90_TILE22_LOOP("filds", "fmull") F90_TILE22_OPERANDS);
-    else __asm__ volatile(F90_TILE22_LOOP("filds", "fmuls") F90_TILE22_OPERANDS);
-  }
+  F90_X87_BY_KINDS(F90_TILE22_LOOP, F90_TILE22_OPERANDS);
 #undef F90_TILE22_OPERANDS
 }
 #undef F90_TILE22_LOOP
+
+// The column order's run of one term over len elements of C (len >= 1):
+// C(i) = b.A(i) + C(i), rounded to C's kind by its store, i = 0 .. len-1,
+// b held in st(1) under each loaded A element: A's element loaded,
+// multiplied by b in its register, C's element added from memory, the
+// rounding store: the operations the plain loop gives each element, and no
+// more (no register copy of b, which would take a slot of the multiply or
+// add port every term). Four elements a step when both runs are
+// contiguous. LDA/ADDC/STC: fldl/faddl/fstpl (REAL*8), the s-forms for
+// REAL*4.
+#define F90_COLUMN_RUN(LDA, ADDC, STC, SIZE)                                             \
+  "testl %[n4], %[n4]\n\tjz 2f\n"                                                        \
+  "1:\n\t"                                                                               \
+  LDA " (%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " (%[pc])\n\t" STC " (%[pc])\n\t"              \
+  LDA " " SIZE "(%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " " SIZE "(%[pc])\n\t" STC " " SIZE        \
+  "(%[pc])\n\t"                                                                         \
+  LDA " 2*" SIZE "(%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " 2*" SIZE "(%[pc])\n\t" STC            \
+  " 2*" SIZE "(%[pc])\n\t"                                                              \
+  LDA " 3*" SIZE "(%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " 3*" SIZE "(%[pc])\n\t" STC            \
+  " 3*" SIZE "(%[pc])\n\t"                                                              \
+  "addl $4*" SIZE ", %[pa]\n\taddl $4*" SIZE ", %[pc]\n\tdecl %[n4]\n\tjnz 1b\n"            \
+  "2:\n\t"                                                                               \
+  "testl %[n], %[n]\n\tjz 4f\n"                                                          \
+  "3:\n\t"                                                                               \
+  LDA " (%[pa])\n\t" "fmul %%st(1), %%st\n\t" ADDC " (%[pc])\n\t" STC " (%[pc])\n\t"              \
+  "addl %[ai], %[pa]\n\taddl %[ci], %[pc]\n\tdecl %[n]\n\tjnz 3b\n"                      \
+  "4:"
+
+template <class T>
+inline void x87_column_run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t ai, int32_t len,
+                           long double b) {
+  // Groups of four when both runs are contiguous; the rest one by one.
+  int32_t n4 = ci == sizeof(T) && ai == sizeof(T) ? len / 4 : 0;
+  int32_t n = len - 4 * n4;
+#define F90_COLUMN_RUN_OPERANDS                                                          \
+  : [pa] "+r"(pa), [pc] "+r"(pc), [n4] "+r"(n4), [n] "+r"(n)                             \
+  : [ai] "rm"(ai), [ci] "rm"(ci), "t"(b)                                                  \
+  : "cc", "memory"
+  if constexpr (sizeof(T) == 8)
+    __asm__ volatile(F90_COLUMN_RUN("fldl", "faddl", "fstpl", "8") F90_COLUMN_RUN_OPERANDS);
+  else
+    __asm__ volatile(F90_COLUMN_RUN("flds", "fadds", "fstps", "4") F90_COLUMN_RUN_OPERANDS);
+#undef F90_COLUMN_RUN_OPERANDS
+}
+#undef F90_COLUMN_RUN
+
+// The running values of a 1 x 7 tile of C over k = 1..K (K >= 1): row i
+// of A against seven columns of B, each value started from +0 and taking
+// s + A(i,k).B(k,j) term by term in its own x87 register. Seven independent
+// sums keep a multiply and an add in flight every cycle, where the 2 x 2
+// tile's four wait on the add's latency (bench/matmul_bench.cpp:
+// BM_SGEMMX/inner_x87, 0.52 -> 0.85 of the x87 limit in L1). The seven B
+// columns are pb + q db, q = 0..6, addressed from pb, pb + 3 db and
+// pb + 6 db. out: s(j) .. s(j+6).
+#define F90_TILE17_STEP(LDA, MULB, BAT, ACC) \
+  LDA " (%[pa])\n\t" MULB " " BAT "\n\tfaddp %%st, %%st(" ACC ")\n\t"
+#define F90_TILE17_LOOP(LDA, MULB)                                                            \
+  "fldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n"                                  \
+  "1:\n\t" F90_TILE17_STEP(LDA, MULB, "(%[pb])", "1")                                       \
+  F90_TILE17_STEP(LDA, MULB, "(%[pb],%[db])", "2")                                          \
+  F90_TILE17_STEP(LDA, MULB, "(%[pb],%[db],2)", "3")                                        \
+  F90_TILE17_STEP(LDA, MULB, "(%[pb3])", "4")                                               \
+  F90_TILE17_STEP(LDA, MULB, "(%[pb3],%[db])", "5")                                         \
+  F90_TILE17_STEP(LDA, MULB, "(%[pb3],%[db],2)", "6")                                       \
+  F90_TILE17_STEP(LDA, MULB, "(%[pb6])", "7")                                               \
+  "addl %[ak], %[pa]\n\taddl %[bk], %[pb]\n\taddl %[bk], %[pb3]\n\taddl %[bk], %[pb6]\n\t"    \
+  "decl %[k]\n\tjnz 1b\n\t"                                                                  \
+  "fstpt %[s0]\n\tfstpt %[s1]\n\tfstpt %[s2]\n\tfstpt %[s3]\n\tfstpt %[s4]\n\tfstpt %[s5]\n\t"  \
+  "fstpt %[s6]"
+
+template <class TA, class TB>
+inline void x87_tile17(uintptr_t pa, uintptr_t ak, uintptr_t pb, uintptr_t db, uintptr_t bk,
+                       int32_t k, long double out[7]) {
+  uintptr_t pb3 = pb + 3 * db, pb6 = pb + 6 * db;
+#define F90_TILE17_OPERANDS                                                                 \
+  : [pa] "+r"(pa), [pb] "+r"(pb), [pb3] "+r"(pb3), [pb6] "+r"(pb6), [k] "+rm"(k),          \
+    [s0] "=m"(out[0]), [s1] "=m"(out[1]), [s2] "=m"(out[2]), [s3] "=m"(out[3]),             \
+    [s4] "=m"(out[4]), [s5] "=m"(out[5]), [s6] "=m"(out[6])                                 \
+  : [db] "r"(db), [ak] "rm"(ak), [bk] "rm"(bk)                                              \
+  : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
+  F90_X87_BY_KINDS(F90_TILE17_LOOP, F90_TILE17_OPERANDS);
+#undef F90_TILE17_OPERANDS
+}
+#undef F90_TILE17_LOOP
+#undef F90_TILE17_STEP
+#undef F90_X87_BY_KINDS
 
 // Real A (REAL*4/8 or INTEGER*1/2/4), REAL*4/8 B; C has B's kind.
 template <class TA, class TB>
@@ -119,6 +213,15 @@ struct RealKind {
   static void tile22(uintptr_t pa, uintptr_t da, uintptr_t ak, uintptr_t pb, uintptr_t db,
                      uintptr_t bk, int32_t k, Acc out[4]) requires kTile22 {
     x87_tile22<A, B>(pa, da, ak, pb, db, bk, k, out);
+  }
+  static void tile17(uintptr_t pa, uintptr_t ak, uintptr_t pb, uintptr_t db, uintptr_t bk,
+                     int32_t k, Acc out[7]) requires kTile22 {
+    x87_tile17<A, B>(pa, ak, pb, db, bk, k, out);
+  }
+  // A and C of one real kind: the column order's register loop.
+  static void run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t ai, int32_t len,
+                  const Factor& b) requires std::is_same_v<A, C> {
+    x87_column_run<C>(pc, ci, pa, ai, len, b);
   }
 };
 

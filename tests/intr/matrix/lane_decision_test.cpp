@@ -1,6 +1,6 @@
-// The SSE2 lanes of _SGEMMX and _S4GEMMX: taken exactly when the control
-// word selects 53-bit precision and the operands are in range, and bit for
-// bit the plain x87 loops either way: in each of the four rounding modes,
+// The lanes of _SGEMMX and _S4GEMMX: taken exactly when the control word
+// selects 53-bit precision and the operands are in range, and bit for bit
+// the plain x87 loops (the naive model) either way: in each of the four rounding modes,
 // at the exponent boundaries of the REAL*8 operand scan (products near
 // 2^+-1000 just inside and just outside), with subnormal products, NaNs,
 // infinities and subnormal operands, REAL*4 sums that overflow at the store,
@@ -11,7 +11,7 @@
 #include <random>
 
 #include "control_word.h"
-#include "matrix/sse2_real.h"
+#include "matrix/lanes.h"
 #include "models.h"
 
 namespace {
@@ -85,11 +85,11 @@ void fill(StridedBlock& x, int scale, std::mt19937& gen) {
     }
 }
 
-class Sse2Lanes : public f90test::ControlWordTest {
+class LaneDecision : public f90test::ControlWordTest {
  protected:
   template <class T, size_t N>
   void check(const KernelRow& kernel, const Case (&cases)[N],
-             bool (*exact)(const f90::matrix::GemmCall&, uint16_t)) {
+             f90::matrix::LaneElem elem) {
     const uint32_t size = bytes_of(kernel.km.x);
     std::mt19937 gen(1234);
     for (const Case& c : cases) {
@@ -115,7 +115,7 @@ class Sse2Lanes : public f90test::ControlWordTest {
             const f90::matrix::GemmCall g{l.m, l.n, l.k, reinterpret_cast<uintptr_t>(a.base()),
                                           l.as1, l.as2, reinterpret_cast<uintptr_t>(b.base()),
                                           l.bs1, l.bs2, 0, l.cs1, l.cs2};
-            EXPECT_EQ(exact(g, cw), lane_word && c.lanes)
+            EXPECT_EQ(f90::matrix::lanes_exact(g, elem, cw), lane_word && c.lanes)
                 << kernel.name << ": " << c.what << " cw=" << std::hex << cw;
             StridedBlock got(size, l.m, l.n, l.cs1, l.cs2, 0xC5);
             StridedBlock want = got;
@@ -141,14 +141,14 @@ class Sse2Lanes : public f90test::ControlWordTest {
   }
 };
 
-TEST_F(Sse2Lanes, Real8OnlyWhenProvenAndTheBitsOfThePlainLoopsEverywhere) {
+TEST_F(LaneDecision, Real8OnlyWhenProvenAndTheBitsOfThePlainLoopsEverywhere) {
   check<double>({"_SGEMMX", _SGEMMX, nullptr, Kd::r8, Kd::r8, Kd::r8}, kReal8Cases,
-                f90::matrix::sse2_real8_exact);
+                f90::matrix::LaneElem::real8);
 }
 
-TEST_F(Sse2Lanes, Real4OnlyWhenProvenAndTheBitsOfThePlainLoopsEverywhere) {
+TEST_F(LaneDecision, Real4OnlyWhenProvenAndTheBitsOfThePlainLoopsEverywhere) {
   check<float>({"_S4GEMMX", _S4GEMMX, nullptr, Kd::r4, Kd::r4, Kd::r4}, kReal4Cases,
-               f90::matrix::sse2_real4_exact);
+               f90::matrix::LaneElem::real4);
 }
 
 }  // namespace
