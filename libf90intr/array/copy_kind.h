@@ -139,21 +139,6 @@ inline bool moves_by_word_position(const ElemClass& c) {
 // first, which roughly halves the time of a move that cannot use memcpy.
 inline constexpr int64_t kStreamBytes = int64_t{4} << 20;
 
-// The instruction sets the strided moves of TRANSPOSE and the shifts take,
-// in increasing order.
-enum class PackIsa { none, sse2, ssse3, avx2, avx512 };
-
-// The widest of them that the library's CPU level (cpu.h) allows, at most
-// `limit`: each routine's hidden limit, which the tests lower to run the
-// narrower paths on a CPU that has the wider ones.
-inline PackIsa move_isa(PackIsa limit) {
-  const PackIsa widest = cpu::has(cpu::Isa::avx512) ? PackIsa::avx512
-                         : cpu::has(cpu::Isa::avx2) ? PackIsa::avx2
-                         : cpu::has(cpu::Isa::sse2) ? PackIsa::sse2
-                                                    : PackIsa::none;
-  return widest < limit ? widest : limit;
-}
-
 // Stores 16 bytes at p: streamed past the caches (p 16-byte aligned) or
 // plainly. The callers issue _mm_sfence() after a streamed move.
 template <bool kStream>

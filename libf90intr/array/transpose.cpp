@@ -25,6 +25,7 @@
 #include "array/copy_kind.h"
 #include "array/result.h"
 #include "chars/bytes.h"
+#include "cpu.h"
 #include "common/inputs.h"
 #include "sse2_exact.h"
 
@@ -234,19 +235,19 @@ __attribute__((target("avx512f"))) inline void square16_avx512(char* q, ptrdiff_
 // Rows i .. i+h-1 (h 4 or, with AVX-512, 8) of columns j .. j+w-1 (as
 // four_rows): a whole destination line through the unrolled form, of 8-byte
 // elements through AVX2 or AVX-512 where the CPU has it.
-template <uint32_t kBytes, bool kStream, PackIsa kIsa>
+template <uint32_t kBytes, bool kStream, cpu::Isa kIsa>
 __attribute__((always_inline)) inline void rows_of(char* q, int64_t r2, const char* p, int64_t s2, int64_t w,
                                                    int64_t h) {
   constexpr int64_t kCols = 64 / kBytes;
-  if constexpr (kBytes == 8 && kIsa == PackIsa::avx512) {
+  if constexpr (kBytes == 8 && kIsa == cpu::Isa::avx512) {
     if (w == kCols && h == 8) return square8_avx512<kStream>(q, r2, p, s2);
-  } else if constexpr (kBytes == 4 && kIsa == PackIsa::avx512) {
+  } else if constexpr (kBytes == 4 && kIsa == cpu::Isa::avx512) {
     if (w == kCols && h == 16) return square16_avx512<kStream>(q, r2, p, s2);
   }
   for (int64_t k = 0; k < h; k += 4, q += 4 * r2, p += 4 * kBytes) {
     if (w != kCols) {
       four_rows<kBytes, kStream>(q, r2, p, s2, w);
-    } else if constexpr (kBytes == 8 && kIsa >= PackIsa::avx2) {
+    } else if constexpr (kBytes == 8 && kIsa >= cpu::Isa::avx2) {
       four_rows_avx2<kStream>(q, r2, p, s2);
     } else {
       four_rows<kBytes, kStream>(q, r2, p, s2, kCols);
@@ -464,7 +465,7 @@ inline constexpr PanelShape kPanelShape = kKind == Panels::cached     ? PanelSha
                                           : kKind == Panels::streamed ? PanelShape{256, 256, 2}
                                                                       : PanelShape{512, 128, 2};
 
-template <uint32_t kBytes, Panels kKind, PackIsa kIsa>
+template <uint32_t kBytes, Panels kKind, cpu::Isa kIsa>
 __attribute__((always_inline)) inline void panels(char* dst, int64_t r2, const char* src, int64_t s2,
                                                   int64_t m4, int64_t nb, int64_t head) {
   constexpr bool kStream = kKind != Panels::cached;
@@ -482,7 +483,7 @@ __attribute__((always_inline)) inline void panels(char* dst, int64_t r2, const c
       for (int64_t j = 0; j < cols; ++j) {
         const char* p = src + (j0 + j) * s2 + i0 * kBytes;
         char* b = buf + j * kPanelStride;
-        if constexpr (kBytes == 8 && kIsa == PackIsa::avx2) {
+        if constexpr (kBytes == 8 && kIsa == cpu::Isa::avx2) {
           copy_run_avx2(b, p, rows * kBytes);
         } else {
           copy_run(b, p, rows * kBytes);
@@ -515,13 +516,13 @@ __attribute__((always_inline)) inline void panels(char* dst, int64_t r2, const c
 template <uint32_t kBytes, Panels kKind>
 __attribute__((target("sse2"), noinline)) void panels_sse2(char* dst, int64_t r2, const char* src, int64_t s2,
                                                            int64_t m4, int64_t nb, int64_t head) {
-  panels<kBytes, kKind, PackIsa::sse2>(dst, r2, src, s2, m4, nb, head);
+  panels<kBytes, kKind, cpu::Isa::sse2>(dst, r2, src, s2, m4, nb, head);
 }
 
 template <Panels kKind>
 __attribute__((target("avx2"), noinline)) void panels_avx2(char* dst, int64_t r2, const char* src, int64_t s2,
                                                            int64_t m4, int64_t nb, int64_t head) {
-  panels<8, kKind, PackIsa::avx2>(dst, r2, src, s2, m4, nb, head);
+  panels<8, kKind, cpu::Isa::avx2>(dst, r2, src, s2, m4, nb, head);
 }
 
 // Of a panel move's three instances, the one for `kind`.
@@ -601,7 +602,7 @@ __attribute__((target("avx512f"), noinline)) void panels_avx512(char* dst, int64
       for (int64_t i = 0; i < rows; i += kSide)
         for (int64_t j = 0, w; j < cols; j += w) {
           w = j0 + j == 0 ? group_width<kBytes>(0, head, nb) : std::min<int64_t>(kSide, cols - j);
-          rows_of<kBytes, true, PackIsa::avx512>(dst + (j0 + j) * kBytes + (i0 + i) * r2, r2,
+          rows_of<kBytes, true, cpu::Isa::avx512>(dst + (j0 + j) * kBytes + (i0 + i) * r2, r2,
                                                  buf + j * kStride + i * kBytes, kStride, w,
                                                  std::min<int64_t>(kSide, rows - i));
         }
@@ -618,8 +619,8 @@ __attribute__((target("avx512f"), noinline)) void panels_avx512(char* dst, int64
 bool sse2_blocks(char* dst, int64_t r1, int64_t r2, const char* src, int64_t s1, int64_t s2,
                  int64_t m, int64_t n, uint32_t bytes) {
   const int64_t pair = 16 / bytes;  // columns of one 16-byte store
-  const PackIsa isa = move_isa(transpose_isa_limit);
-  if ((bytes != 8 && bytes != 4) || s1 != bytes || r1 != bytes || m < 4 || n < pair || isa == PackIsa::none)
+  const cpu::Isa isa = cpu::isa();
+  if ((bytes != 8 && bytes != 4) || s1 != bytes || r1 != bytes || m < 4 || n < pair || isa == cpu::Isa::scalar)
     return false;
   const int64_t nb = n & -pair;  // pair is a power of two
   // Tiles for results that fit the L2 cache, panels for larger ones, their
@@ -637,15 +638,15 @@ bool sse2_blocks(char* dst, int64_t r1, int64_t r2, const char* src, int64_t s1,
   const uintptr_t line = reinterpret_cast<uintptr_t>(dst) & 63;
   const bool lines = line % 16 == 0 && r2 % 64 == 0;
   const bool wide_panels =
-      isa == PackIsa::avx512 && lines && result >= (bytes == 8 ? kWidePanelBytes8 : kWidePanelBytes4);
-  const bool strips = isa == PackIsa::avx512 && lines && result >= kStripMinBytes && !wide_panels;
+      isa == cpu::Isa::avx512 && lines && result >= (bytes == 8 ? kWidePanelBytes8 : kWidePanelBytes4);
+  const bool strips = isa == cpu::Isa::avx512 && lines && result >= kStripMinBytes && !wide_panels;
   const bool panel = wide_panels || (!strips && result >= kPanelBytes);
   const int64_t head = (result >= kLineGroupBytes || strips) && lines
                            ? std::min<int64_t>((64 - line) % 64 / bytes, nb)
                            : 0;
   const bool stream = result >= kStreamResult && line % 16 == 0 && r2 % 16 == 0;
   const Panels kind = !stream ? Panels::cached : lines ? Panels::streamed_lines : Panels::streamed;
-  const bool avx2 = panel && !wide_panels && bytes == 8 && isa >= PackIsa::avx2;
+  const bool avx2 = panel && !wide_panels && bytes == 8 && isa >= cpu::Isa::avx2;
   // The AVX-512 and AVX2 loads start on 64- or 32-byte boundaries where
   // every column does: the `lead` rows before the first such row move with
   // the edges.
@@ -694,8 +695,6 @@ bool sse2_blocks(char* dst, int64_t r1, int64_t r2, const char* src, int64_t s1,
 }
 
 }  // namespace
-
-PackIsa transpose_isa_limit = PackIsa::avx512;
 
 void transpose_block(char* dst, int64_t r1, int64_t r2, const char* src, int64_t s1, int64_t s2,
                      int64_t m, int64_t n, uint32_t bytes) {

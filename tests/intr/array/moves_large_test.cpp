@@ -167,10 +167,9 @@ void expect_transposed(const MatrixCase& c, const char* src, const char* dst, co
 // transposition and the bytes around the result.
 template <class Move>
 void transposition_table(uint32_t seed, Move&& move) {
-  const PathsAtEnd<f90::PackIsa> restore{f90::transpose_isa_limit};
   std::mt19937 rng(seed);
-  for (const f90::PackIsa limit : {f90::PackIsa::avx512, f90::PackIsa::avx2, f90::PackIsa::sse2, f90::PackIsa::none}) {
-    f90::transpose_isa_limit = limit;
+  for (const cpu::Isa limit : f90test::isa_levels({cpu::Isa::avx512, cpu::Isa::avx2, cpu::Isa::sse2, cpu::Isa::scalar})) {
+    const f90test::IsaCap cap(limit);
     for (const auto& c : kMatrices) {
       Runtime::reset();
       const int64_t bytes = int64_t{c.m} * c.n * c.type.bytes();
