@@ -11,6 +11,7 @@
 #include <random>
 
 #include "control_word.h"
+#include "cpu.h"
 #include "matrix/lanes.h"
 #include "models.h"
 
@@ -115,7 +116,9 @@ class LaneDecision : public f90test::ControlWordTest {
             const f90::matrix::GemmCall g{l.m, l.n, l.k, reinterpret_cast<uintptr_t>(a.base()),
                                           l.as1, l.as2, reinterpret_cast<uintptr_t>(b.base()),
                                           l.bs1, l.bs2, 0, l.cs1, l.cs2};
-            EXPECT_EQ(f90::matrix::lanes_exact(g, elem, cw), lane_word && c.lanes)
+            // No lanes at all below SSE2 (F90_ISA=scalar): the x87 always.
+            EXPECT_EQ(f90::matrix::lanes_exact(g, elem, cw),
+                      lane_word && c.lanes && cpu::has(cpu::Isa::sse2))
                 << kernel.name << ": " << c.what << " cw=" << std::hex << cw;
             StridedBlock got(size, l.m, l.n, l.cs1, l.cs2, 0xC5);
             StridedBlock want = got;
