@@ -204,7 +204,10 @@ TEST(ElementArith, DoubleDoubleKindsUseTheElementalArithmetic) {
     EXPECT_NEAR(got.re.hi, ref.re.hi, std::fabs(ref.re.hi) * 0x1p-100 + 1e-300);
     EXPECT_NEAR(got.im.hi, ref.im.hi, std::fabs(ref.im.hi) * 0x1p-100 + 1e-300);
     const f90::F90Complex32 sum = Z::add(w, x);
-    EXPECT_EQ(sum.re.hi + sum.re.lo, (w.re.hi + x.re.hi));
+    // Both sides as long double: the exact sum rounded once the same way, at
+    // any optimisation level (a double expression may be kept wider or not).
+    EXPECT_EQ(static_cast<long double>(sum.re.hi) + sum.re.lo,
+              static_cast<long double>(w.re.hi) + x.re.hi);
   }
 }
 
