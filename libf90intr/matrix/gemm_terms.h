@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "common/element_arith.h"
@@ -177,6 +178,22 @@ inline void x87_column_run(uintptr_t pc, uintptr_t ci, uintptr_t pa, uintptr_t a
 template <class TA, class TB>
 inline void x87_tile17(uintptr_t pa, uintptr_t ak, uintptr_t pb, uintptr_t db, uintptr_t bk,
                        int32_t k, long double out[7]) {
+#if defined(__clang__)
+  // clang cannot give the register loop below its five address registers
+  // beside the sanitizers' (the fuzz build): the same loads, products and
+  // sums in long double, which the x87 rounds the same way term by term.
+  long double s[7] = {0.0L, 0.0L, 0.0L, 0.0L, 0.0L, 0.0L, 0.0L};
+  for (; k > 0; --k, pa += ak, pb += bk) {
+    TA a;
+    std::memcpy(&a, reinterpret_cast<const void*>(pa), sizeof a);
+    for (int q = 0; q < 7; ++q) {
+      TB b;
+      std::memcpy(&b, reinterpret_cast<const void*>(pb + q * db), sizeof b);
+      s[q] = s[q] + static_cast<long double>(a) * static_cast<long double>(b);
+    }
+  }
+  for (int q = 0; q < 7; ++q) out[q] = s[q];
+#else
   uintptr_t pb3 = pb + 3 * db, pb6 = pb + 6 * db;
 #define F90_TILE17_OPERANDS                                                                 \
   : [pa] "+r"(pa), [pb] "+r"(pb), [pb3] "+r"(pb3), [pb6] "+r"(pb6), [k] "+rm"(k),          \
@@ -186,6 +203,7 @@ inline void x87_tile17(uintptr_t pa, uintptr_t ak, uintptr_t pb, uintptr_t db, u
   : "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
   F90_X87_BY_KINDS(F90_TILE17_LOOP, F90_TILE17_OPERANDS);
 #undef F90_TILE17_OPERANDS
+#endif
 }
 #undef F90_TILE17_LOOP
 #undef F90_TILE17_STEP
